@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
 
 #include <climits>
 #include <cstddef>
@@ -36,8 +37,15 @@ std::string Reason(const char* message) {
   return reason;
 }
 
+// libxml2 2.12 made the error handed to a structured handler const.
+#if LIBXML_VERSION >= 21200
+using ErrorArgument = const xmlError*;
+#else
+using ErrorArgument = xmlError*;
+#endif
+
 // Keeps the first fatal error: later ones are mostly consequences of it.
-void CollectError(void* ctx, xmlErrorPtr error) {
+void CollectError(void* ctx, ErrorArgument error) {
   ParseState& state = StateOf(ctx);
   if (error == nullptr || error->level != XML_ERR_FATAL || state.has_fatal) return;
   state.has_fatal = true;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "LocalTime.h"
+#include "TrimControls.h"
 
 namespace ostrinel {
 namespace {
@@ -95,7 +96,7 @@ bool ReadTime(Cursor& cursor, ParsedTime* time) {
 }
 
 // The UTC wall time of a time read with an offset.
-DateTime ToUtc(const ParsedTime& time) {
+std::optional<DateTime> ToUtc(const ParsedTime& time) {
   std::tm broken{};
   broken.tm_year = time.wall.year - 1900;
   broken.tm_mon = time.wall.month - 1;
@@ -105,20 +106,15 @@ DateTime ToUtc(const ParsedTime& time) {
   broken.tm_sec = time.wall.second;
   const std::time_t instant = timegm(&broken);  // normalises the shifted minutes
   std::tm utc{};
-  gmtime_r(&instant, &utc);
-  return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec};
+  if (gmtime_r(&instant, &utc) == nullptr) return std::nullopt;
+  return DateTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour,        utc.tm_min,     utc.tm_sec};
 }
 
 std::string Format(const DateTime& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                 t.minute, t.second);
-  return text;
-}
-
-std::string_view TrimControls(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
   return text;
 }
 
@@ -142,7 +138,8 @@ std::optional<std::string> ParseXmpDate(std::string_view value) {
   if (cursor.AtEnd()) return std::string(text);
   if (!cursor.Take('T') || !ReadTime(cursor, &time)) return std::nullopt;
   if (!time.has_zone) return Format(t);
-  const std::optional<DateTime> local = UtcToLocal(ToUtc(time));
+  const std::optional<DateTime> utc = ToUtc(time);
+  const std::optional<DateTime> local = utc ? UtcToLocal(*utc) : std::nullopt;
   if (!local) return std::nullopt;
   return Format(*local);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SummaryItems.h"
+#include "TrimControls.h"
 #include "Utf8.h"
 #include "XmpDate.h"
 
@@ -14,12 +15,6 @@ constexpr std::string_view kRdfNamespace = "http://www.w3.org/1999/02/22-rdf-syn
 
 bool IsRdf(const XmlNode& node) {
   return node.IsElement() && node.NamespaceUri() == kRdfNamespace && node.LocalName() == "RDF";
-}
-
-std::string_view TrimControls(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return text;
 }
 
 // Skips one leading construct that opens with `open` and ends with `close`; false when
