@@ -23,7 +23,6 @@ constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_I
 // What the parser callbacks learn, reached through the context's _private pointer.
 struct ParseState {
   bool has_fatal = false;
-  bool doctype = false;
   XmlParseError first_fatal;
 };
 
@@ -61,7 +60,6 @@ void RefuseDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
     state.first_fatal = {xmlSAX2GetLineNumber(ctxt), xmlSAX2GetColumnNumber(ctxt),
                          "document type declaration not allowed"};
   }
-  state.doctype = true;
   xmlStopParser(ctxt);
 }
 

@@ -246,8 +246,10 @@ TEST_F(XmpSummaryReaderTest, RefusesWhatIsNotWellFormedAndTouchesNoRow) {
        "Opening and ending tag mismatch: Description"},
       {"<a><b></a>", "line 1, column 11: Opening and ending tag mismatch"},
       // a document type declaration, the way to external entities
-      {"<!DOCTYPE x:xmpmeta [<!ENTITY e SYSTEM 'file:///etc/hostname'>]>" +
-           Packet(Description("", "<pdf:Producer>&e;</pdf:Producer>")),
+      {"<?xpacket begin=''?><!DOCTYPE x:xmpmeta [<!ENTITY e SYSTEM 'file:///etc/hostname'>]>"
+       "<x:xmpmeta xmlns:x='adobe:ns:meta/'>" +
+           std::string(kRdfOpen) + Description("", "<pdf:Producer>&e;</pdf:Producer>") +
+           "</rdf:RDF></x:xmpmeta>",
        "document type declaration not allowed"},
       // nothing left once the header is skipped
       {"<?xpacket begin=''?>", "Document is empty"},
