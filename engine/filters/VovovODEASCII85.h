@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrinel {
+
+// Decodes ASCII base-85 text. Characters from "!" to "u" are digits, "z"
+// stands for five "!" wherever it appears, every other byte (white space
+// included) is ignored, and the text ends at the first "~" (the start of the
+// "~>" end marker) or at the end of the data when the marker is missing.
+// Each group of five digits gives four bytes, most significant first; a
+// group whose value does not fit 32 bits gives four zero bytes. A final group
+// of r digits (2 to 4) is padded with "u" and gives r - 1 bytes; a single
+// final digit gives nothing.
+std::string DecodeASCII85(std::string_view data);
+
+}  // namespace ostrinel

@@ -1,0 +1,37 @@
+#include "support/RunTool.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/Corpus.h"
+
+namespace ostrinel::testing {
+namespace {
+
+// File names in the corpus and in temp folders may hold blanks and quotes;
+// they must reach the judge tool unchanged, never through a shell.
+TEST(RunToolTest, PassesArgumentsVerbatimAndKeepsStreamsApart) {
+  ToolResult result = RunTool({"sh", "-c", "printf '%s' \"$0\"; printf err >&2; exit 3",
+                               "a b'c\"$(x)"});
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(result.out, "a b'c\"$(x)");
+  EXPECT_EQ(result.err, "err");
+}
+
+TEST(RunToolTest, MissingProgramFailsWithoutThrowing) {
+  EXPECT_EQ(RunTool({"ostrinel-no-such-program"}).exit_code, 127);
+  EXPECT_FALSE(HaveTool("ostrinel-no-such-program"));
+  EXPECT_TRUE(HaveTool("sh"));
+}
+
+TEST(CorpusTest, ManifestListsExistingFiles) {
+  std::vector<CorpusFile> files = LoadCorpus();
+  if (files.empty()) GTEST_SKIP() << "no corpus at " << CorpusDir();
+  for (const CorpusFile& file : files) {
+    EXPECT_FALSE(file.Field("sha256").empty()) << file.path;
+    EXPECT_EQ(access(file.path.c_str(), R_OK), 0) << file.path;
+  }
+}
+
+}  // namespace
+}  // namespace ostrinel::testing
