@@ -25,9 +25,10 @@ Place MarkupAt(std::string_view text, std::size_t at, std::size_t* skip) {
   return Place::kMarkup;
 }
 
-// Inside markup a break may separate two names; a blank keeps them apart.
-void SeparateInMarkup(std::string& out) {
-  if (out.empty() || out.back() != ' ') out.push_back(' ');
+// The end of the run of line breaks that starts at `at`.
+std::size_t EndOfBreaks(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsLineBreak(text[at])) ++at;
+  return at;
 }
 
 }  // namespace
@@ -41,8 +42,11 @@ std::string RemoveLineBreaks(std::string_view text) {
     const char c = text[i];
     const bool in_markup = place == Place::kMarkup || place == Place::kComment;
     if (IsLineBreak(c)) {
-      // A run of breaks gives at most one blank, as the blank it left precedes the next.
-      if (in_markup) SeparateInMarkup(out);
+      const std::size_t end = EndOfBreaks(text, i);
+      // Inside markup the run may be all that separates two names.
+      const bool blank_next = end < text.size() && text[end] == ' ';
+      if (in_markup && !out.empty() && out.back() != ' ' && !blank_next) out.push_back(' ');
+      i = end - 1;
       continue;
     }
     out.push_back(c);

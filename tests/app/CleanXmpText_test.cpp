@@ -33,6 +33,7 @@ TEST(RemoveLineBreaksTest, KeepsMarkupSeparatedAndDropsBreaksElsewhere) {
       {"<rdf:Description\r\n\trdf:about=''>", "<rdf:Description rdf:about=''>"},
       // a break next to a blank goes without a blank of its own
       {"<a \n b='1'\n/>", "<a  b='1' />"},
+      {"<a\n b='1' \nc='2'>", "<a b='1' c='2'>"},
       // a break inside an attribute value is removed
       {"<a b='x\ny'>t</a>", "<a b='xy'>t</a>"},
       // a ">" inside a value does not end the tag
