@@ -42,7 +42,7 @@ std::string Cleaned(const std::string& producer) {
          producer + "'/></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -281,6 +281,29 @@ TEST_F(MetadataWorkflowTest, RemoveWithoutFileDoesNothing) {
   EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kNothingToDo);
   EXPECT_TRUE(view_.log.empty());
   EXPECT_TRUE(engine_->calls.empty());
+}
+
+// The packet of the committed sample, taken from the file as it is stored there
+// (uncompressed), fills every row.
+TEST_F(MetadataWorkflowTest, SamplePacketFillsEveryRow) {
+  const std::filesystem::path source_dir =
+      std::filesystem::path(OSTRINEL_TEST_DATA_DIR).parent_path().parent_path();
+  const std::string pdf = ReadFile(source_dir / "samples" / "sample.pdf");
+  const std::string end_marker = "<?xpacket end=\"w\"?>";
+  const std::size_t begin = pdf.find("<?xpacket begin=");
+  const std::size_t end = pdf.find(end_marker);
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  workflow_->OpenFiles(
+      {AddPdf("sample.pdf", {1, pdf.substr(begin, end + end_marker.size() - begin)})});
+
+  ASSERT_EQ(view_.rows.size(), 13u);
+  for (int i = 0; i < kSummaryItemCount; ++i) {
+    EXPECT_NE(view_.rows[i].ItemValue, "") << "row " << i;
+  }
+  EXPECT_EQ(view_.rows[10].ItemValue, "Ostrinel sample");
+  EXPECT_EQ(view_.rows[11].ItemValue, "Ada Example");
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "progress 1/1", "close"}));
 }
 
 TEST_F(MetadataWorkflowTest, DocumentsAreReleasedAfterEachOpen) {
