@@ -9,6 +9,7 @@
 namespace ostrinel {
 namespace {
 
+// Case is ignored: "b.PDF" is as much a PDF file as "a.pdf".
 bool IsPdfName(const std::string& name) {
   std::string extension = GetFileExtension(name);
   for (char& c : extension) {
