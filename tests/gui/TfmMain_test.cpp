@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,6 +130,24 @@ TEST_F(TfmMainTest, DropOpensWhatTheWorkflowTakes) {
   Drop({QUrl("https://example.org/e.pdf")}, &entered);
   EXPECT_FALSE(entered) << "nothing local to open";
   EXPECT_TRUE(engine_->calls.empty());
+}
+
+// The dialog takes one PDF file; what it gives is opened, whatever its name.
+TEST_F(TfmMainTest, OpenFileButtonOpensTheFileTheDialogGives) {
+  const std::string a = AddPdf("a.PDF.txt", Packet("Prod A"));
+  QStringList filters;
+  QTimer::singleShot(0, window_.get(), [this, &filters, a] {
+    auto* dialog = window_->findChild<QFileDialog*>();
+    if (dialog == nullptr) return;
+    filters = dialog->nameFilters();
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    dialog->selectFile(QString::fromStdString(a));
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its accept() protected
+  });
+  QTest::mouseClick(&Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+  EXPECT_EQ(filters, QStringList{"PDF Files(*.pdf)"});
+  EXPECT_EQ(Producer(), "Prod A");
+  EXPECT_EQ(window_->Workflow().CurrentFileName(), a);
 }
 
 TEST_F(TfmMainTest, RemoveActsOnTheLastOpenedFileNotOnTypedText) {
