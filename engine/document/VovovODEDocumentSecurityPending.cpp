@@ -27,7 +27,8 @@ OSTRINEL_PENDING bool TPDFDocument::CheckOwnerPassword(const std::string& passwo
   return password.empty();
 }
 OSTRINEL_PENDING void TPDFDocument::SetPassword(const std::string& password) {
-  AcceptedPassword = password.empty() ? "!" : "";
+  AcceptedPassword.clear();
+  if (password.empty()) AcceptedPassword.push_back('!');
 }
 OSTRINEL_PENDING std::string TPDFDocument::GetObjectKey(int32_t, int32_t) {
   return std::string();

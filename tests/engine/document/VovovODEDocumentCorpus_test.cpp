@@ -2,10 +2,10 @@
 // qpdf finds it and must parse.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include "document/VovovODEDocument.h"
@@ -41,14 +41,22 @@ std::string ReadFile(const std::string& path) {
 // The entries of "qpdf --show-xref"; of several generations of a number,
 // the highest, which the newest section holds.
 std::map<int32_t, QpdfEntry> ParseShowXRef(const std::string& text) {
-  static const std::regex line(R"((\d+)/(\d+): (uncompressed; offset|compressed; stream) = (\d+))");
   std::map<int32_t, QpdfEntry> entries;
-  for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
     QpdfEntry entry;
-    entry.number = std::stoi((*it)[1]);
-    entry.generation = std::stoi((*it)[2]);
-    entry.compressed = (*it)[3].str()[0] == 'c';
-    entry.offset = std::stoll((*it)[4]);
+    long long offset = 0;
+    if (std::sscanf(line.c_str(), "%d/%d: uncompressed; offset = %lld", &entry.number,
+                    &entry.generation, &offset) == 3) {
+      entry.compressed = false;
+    } else if (std::sscanf(line.c_str(), "%d/%d: compressed; stream = %lld", &entry.number,
+                           &entry.generation, &offset) == 3) {
+      entry.compressed = true;
+    } else {
+      continue;
+    }
+    entry.offset = offset;
     auto [slot, added] = entries.emplace(entry.number, entry);
     if (!added && slot->second.generation < entry.generation) slot->second = entry;
   }
