@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "support/VovovODESecureRandom.h"
+#include "crypto/VovovODERandom.h"
 
 namespace {
 
@@ -20,14 +20,11 @@ TEST(RandomTagTest, EightLowerHexCharactersThatDiffer) {
   EXPECT_EQ(tags.size(), 50u);
 }
 
-TEST(RandomTagTest, SecureRandomBytes) {
-  std::string a, b;
-  ASSERT_TRUE(SecureRandomBytes(32, a));
-  ASSERT_TRUE(SecureRandomBytes(32, b));
+TEST(RandomTagTest, SecureRandomBytesDiffer) {
+  const std::string a = ostrinel::SecureRandomBytes(32);
   EXPECT_EQ(a.size(), 32u);
-  EXPECT_NE(a, b);
-  EXPECT_TRUE(SecureRandomBytes(0, a));
-  EXPECT_TRUE(a.empty());
+  EXPECT_NE(a, ostrinel::SecureRandomBytes(32));
+  EXPECT_TRUE(ostrinel::SecureRandomBytes(0).empty());
 }
 
 }  // namespace
