@@ -100,16 +100,16 @@ std::string ComputeUValueR3(std::string_view documentKey, std::string_view docum
   return value + std::string(kDigestSize, '\0');
 }
 
+bool UValueMatches(std::string_view computed, std::string_view userEntry, int32_t revision) {
+  if (revision <= 2) return computed == userEntry;
+  return userEntry.size() >= kDigestSize && computed.size() >= kDigestSize &&
+         computed.substr(0, kDigestSize) == userEntry.substr(0, kDigestSize);
+}
+
 std::string AuthenticateUserPassword(std::string_view password, const TStandardSecurityInputs& in) {
   std::string key = ComputeEncryptionKey(password, in);
-  if (in.Revision <= 2) return ComputeUValueR2(key) == in.UserEntry ? key : std::string();
-  // Only the first 16 bytes of a later revision's U value are defined.
-  std::string_view user(in.UserEntry);
-  if (user.size() < kDigestSize) return {};
-  std::string value = ComputeUValueR3(key, in.DocumentId);
-  return std::string_view(value).substr(0, kDigestSize) == user.substr(0, kDigestSize)
-             ? key
-             : std::string();
+  std::string value = in.Revision <= 2 ? ComputeUValueR2(key) : ComputeUValueR3(key, in.DocumentId);
+  return UValueMatches(value, in.UserEntry, in.Revision) ? key : std::string();
 }
 
 std::string RecoverUserPasswordFromOwner(std::string_view ownerKey, std::string_view ownerEntry,

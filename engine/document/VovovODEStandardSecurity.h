@@ -60,8 +60,12 @@ std::string ComputeUValueR2(std::string_view documentKey);
 // bytes (the standard leaves those bytes arbitrary).
 std::string ComputeUValueR3(std::string_view documentKey, std::string_view documentId);
 
+// Algorithm 6, the comparison: revision 2 compares the whole U value, later
+// revisions the first 16 bytes (the rest is arbitrary padding).
+bool UValueMatches(std::string_view computed, std::string_view userEntry, int32_t revision);
+
 // Algorithm 6: the document key when password is the user password, else
-// empty. Revision 2 compares all 32 bytes of U, later revisions the first 16.
+// empty.
 std::string AuthenticateUserPassword(std::string_view password, const TStandardSecurityInputs& in);
 
 // Algorithm 7, step b: the padded user password (32 bytes) that the O value
