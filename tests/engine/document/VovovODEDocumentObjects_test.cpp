@@ -10,9 +10,9 @@
 
 namespace {
 
-using ostrinel::testing::Deflate;
-using ostrinel::testing::StreamEntry;
-using ostrinel::testing::TinyPdf;
+using ostrinel::test::Deflate;
+using ostrinel::test::StreamEntry;
+using ostrinel::test::TinyPdf;
 
 std::unique_ptr<TPDFDocument> Open(const std::string& file) {
   auto doc = std::make_unique<TPDFDocument>();

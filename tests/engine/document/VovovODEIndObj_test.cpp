@@ -10,7 +10,7 @@
 
 namespace {
 
-using ostrinel::testing::TinyPdf;
+using ostrinel::test::TinyPdf;
 
 // A document over file, its cross-reference data read and its objects listed.
 std::unique_ptr<TPDFDocument> Open(const std::string& file) {
