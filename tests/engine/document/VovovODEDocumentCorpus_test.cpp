@@ -67,20 +67,23 @@ bool HasCatalog(TPDFDocument& doc) {
   return PDFCast<TPDFDictionary>(doc.Trailer->GetValue("Root", true)) != nullptr;
 }
 
-// Reads the cross-reference data and lists the objects. As loading does,
-// reads once more without the bytes before "%PDF-" when the first read
-// fails or finds no catalog: offsets then count from the header.
+// Reads the cross-reference data, lists the objects and offers the empty
+// password before any object stream is read, as loading does. Reads once more
+// without the bytes before "%PDF-" when the first read fails or finds no
+// catalog: offsets then count from the header.
 std::unique_ptr<TPDFDocument> OpenObjects(const std::string& bytes, bool& read) {
-  auto doc = std::make_unique<TPDFDocument>();
-  doc->FileData = bytes;
-  read = doc->ReadXRef();
-  doc->BuildIndObjList();
-  size_t header = bytes.find("%PDF-");
-  if ((!read || !HasCatalog(*doc)) && header != std::string::npos && header > 0) {
-    doc = std::make_unique<TPDFDocument>();
-    doc->FileData = bytes.substr(header);
+  auto open = [&read](const std::string& data) {
+    auto doc = std::make_unique<TPDFDocument>();
+    doc->FileData = data;
     read = doc->ReadXRef();
     doc->BuildIndObjList();
+    doc->SetPassword("");
+    return doc;
+  };
+  auto doc = open(bytes);
+  size_t header = bytes.find("%PDF-");
+  if ((!read || !HasCatalog(*doc)) && header != std::string::npos && header > 0) {
+    doc = open(bytes.substr(header));
   }
   return doc;
 }
@@ -112,8 +115,8 @@ std::string CheckObject(TPDFDocument& doc, const QpdfEntry& entry, const CorpusF
   if (obj->InObjectStream != entry.compressed) return where + "compressed differs";
   if (entry.compressed && obj->StreamObjectNumber != entry.offset) return where + "stream differs";
   if (!entry.compressed && obj->TextOffset != entry.offset) return where + "offset differs";
-  // Objects in object streams of encrypted files need the password first.
-  if (entry.compressed && file.Field("encryption") != "no") return "";
+  // Object streams of an encryption the engine cannot handle stay sealed.
+  if (entry.compressed && doc.GetEncryptionState() != 0 && doc.AcceptedPassword.empty()) return "";
   TPDFObject* parsed = obj->GetObject();
   if (parsed == nullptr) return where + "not parsed";
   if (parsed->Kind() == TPDFNull::kKind && !NullIsRight(file.path, entry.number) &&
