@@ -8,6 +8,7 @@
 
 #include "crypto/VovovODERC4.h"
 #include "document/VovovODEDocument.h"
+#include "helpers/HexBytes.h"
 
 namespace ostrinel::test {
 
@@ -18,8 +19,8 @@ inline void AcceptKey(TPDFDocument& doc) {
   doc.Encryption.EncryptRevision = 2;
   doc.Encryption.KeyLengthBits = 40;
   doc.CipherKind = 0;
-  doc.EncryptionKey = "\x11\x22\x33\x44\x55";
-  doc.AcceptedPassword = "!";
+  doc.EncryptionKey = std::string("\x11\x22\x33\x44\x55");
+  doc.AcceptedPassword = std::string("!");
 }
 
 // plain as object number stores it in such a document.
@@ -27,6 +28,14 @@ inline std::string Sealed(int32_t number, const std::string& plain) {
   TPDFDocument doc;
   AcceptKey(doc);
   return ostrinel::RC4Crypt(doc.GetObjectKey(number, 0), plain);
+}
+
+// Sealed as a hexadecimal string object, "<...>".
+inline std::string SealedHex(int32_t number, const std::string& plain) {
+  std::string text(1, '<');
+  text.append(ToHex(Sealed(number, plain)));
+  text.push_back('>');
+  return text;
 }
 
 }  // namespace ostrinel::test

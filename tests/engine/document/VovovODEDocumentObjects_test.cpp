@@ -6,7 +6,6 @@
 #include "document/VovovODEIndObj.h"
 #include "helpers/AcceptedKey.h"
 #include "helpers/Deflate.h"
-#include "helpers/HexBytes.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 
@@ -15,9 +14,9 @@ namespace {
 using ostrinel::test::AcceptKey;
 using ostrinel::test::Deflate;
 using ostrinel::test::Sealed;
+using ostrinel::test::SealedHex;
 using ostrinel::test::StreamEntry;
 using ostrinel::test::TinyPdf;
-using ostrinel::test::ToHex;
 
 std::unique_ptr<TPDFDocument> Open(const std::string& file) {
   auto doc = std::make_unique<TPDFDocument>();
@@ -199,9 +198,15 @@ TEST(ObjectStreamTest, DecryptsAnEncryptedObjectStreamFirst) {
 
 TEST(PrepareIndObjTest, DecryptsEverythingReachableOnce) {
   TinyPdf pdf;
-  pdf.Object(1, "<< /Self 1 0 R /Next 2 0 R /S <" + ToHex(Sealed(1, "one")) + "> >>");
-  pdf.Object(2, "[ 1 0 R 9 0 R <" + ToHex(Sealed(2, "two")) + "> ]");
-  pdf.Object(3, "<" + ToHex(Sealed(3, "three")) + ">");
+  std::string one = "<< /Self 1 0 R /Next 2 0 R /S ";
+  one += SealedHex(1, "one");
+  one += " >>";
+  std::string two = "[ 1 0 R 9 0 R ";
+  two += SealedHex(2, "two");
+  two += " ]";
+  pdf.Object(1, one);
+  pdf.Object(2, two);
+  pdf.Object(3, SealedHex(3, "three"));
   auto doc = Open(pdf.Finish(pdf.Table("")));
   AcceptKey(*doc);
   doc->PrepareIndObj(1);

@@ -6,7 +6,6 @@
 
 #include "document/VovovODEDocument.h"
 #include "helpers/AcceptedKey.h"
-#include "helpers/HexBytes.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 
@@ -14,8 +13,8 @@ namespace {
 
 using ostrinel::test::AcceptKey;
 using ostrinel::test::Sealed;
+using ostrinel::test::SealedHex;
 using ostrinel::test::TinyPdf;
-using ostrinel::test::ToHex;
 
 // A document over file, its cross-reference data read and its objects listed.
 std::unique_ptr<TPDFDocument> Open(const std::string& file) {
@@ -197,7 +196,7 @@ TEST(ParseTest, DeepLengthChainsEndWithoutExhaustingTheStack) {
 // encrypted under its own key.
 std::string EncryptedFile() {
   TinyPdf pdf;
-  pdf.Object(1, "<" + ToHex(Sealed(1, "secret")) + ">");
+  pdf.Object(1, SealedHex(1, "secret"));
   pdf.Stream(2, "/Type /Metadata", Sealed(2, "<x:xmpmeta/>"));
   pdf.Stream(3, "/Subtype /Form", Sealed(3, "0 0 m"));
   return pdf.Finish(pdf.Table(""));
