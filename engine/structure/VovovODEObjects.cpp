@@ -99,7 +99,10 @@ void TPDFDictionary::SetValue(const std::string& key, TPDFObject* value) {
 }
 
 void TPDFDictionary::SetEntry(TPDFName* key, TPDFObject* value) {
-  int index = key != nullptr ? IndexOfKey(key->GetName()) : -1;
+  PutEntry(key != nullptr ? IndexOfKey(key->GetName()) : -1, key, value);
+}
+
+void TPDFDictionary::PutEntry(int index, TPDFName* key, TPDFObject* value) {
   Hold(key);
   Hold(value);
   if (index < 0) {

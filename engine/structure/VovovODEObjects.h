@@ -13,6 +13,7 @@
 
 class TPDFStructure;
 class TPDFObjectStream;
+class TPDFParser;
 
 class TPDFObject {
  public:
@@ -212,8 +213,11 @@ class TPDFDictionary : public TPDFObject {
  private:
   friend class TPDFStructure;
   friend class TPDFStream;
+  friend class TPDFParser;
   explicit TPDFDictionary(TPDFStructure* store) : TPDFObject(store, kKind) {}
   void Unlink() override;
+  // Replaces the entry at index, or appends for -1; no key search.
+  void PutEntry(int index, TPDFName* key, TPDFObject* value);
   void SetEntries(std::vector<std::pair<TPDFName*, TPDFObject*>> entries);
   void UnholdEntries();
   void ReleaseEntryTrees();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <string_view>
+#include <unordered_map>
 
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODENumberText.h"
@@ -17,6 +18,10 @@ namespace {
 // Arrays and dictionaries nest by recursion; deeper input fails the parse as
 // a whole instead of exhausting the stack. Real files nest a few levels.
 constexpr int kMaxNestingDepth = 500;
+// A dictionary finds a key by a linear search. Past this many entries the
+// parser indexes the keys it reads itself, so that a dictionary of very many
+// keys parses in linear time instead of quadratic.
+constexpr int kLinearKeySearchLimit = 32;
 
 bool IsWhite(char c) {
   return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
@@ -158,6 +163,8 @@ int32_t ToInt32(double value) {
   return static_cast<int32_t>(truncated);
 }
 
+}  // namespace
+
 // One parse: the text, the position (0-based here) and the store to fill.
 // "before the last byte" is pos_ + 1 < size_, "inside the text" pos_ < size_.
 class TPDFParser {
@@ -205,6 +212,7 @@ class TPDFParser {
     if (!Enter()) return nullptr;
     pos_ += 2;
     TPDFDictionary* dictionary = store_.MakeDictionary();
+    std::unordered_map<std::string, int> keyIndex;
     for (;;) {
       SkipWhitespace();
       TPDFObject* key = ReadObject();
@@ -212,11 +220,28 @@ class TPDFParser {
       TPDFObject* value = ReadObject();
       auto* name = PDFCast<TPDFName>(key);
       if (name == nullptr || value == nullptr) break;
-      dictionary->SetEntry(name, value);
+      AddEntry(dictionary, keyIndex, name, value);
     }
     if (pos_ + 1 < size_ && text_[pos_] == '>' && text_[pos_ + 1] == '>') pos_ += 2;
     --depth_;
     return dictionary;
+  }
+
+  // SetEntry, with the key search done through keyIndex once the dictionary
+  // is large. A repeated key keeps its first place and takes the new value.
+  static void AddEntry(TPDFDictionary* dictionary, std::unordered_map<std::string, int>& keyIndex,
+                       TPDFName* name, TPDFObject* value) {
+    if (keyIndex.empty() && dictionary->Count() < kLinearKeySearchLimit) {
+      dictionary->SetEntry(name, value);
+      return;
+    }
+    TPDFName* key = nullptr;
+    TPDFObject* old = nullptr;
+    for (int i = static_cast<int>(keyIndex.size()); dictionary->GetEntry(i, key, old); ++i) {
+      keyIndex.emplace(key->GetName(), i);
+    }
+    auto [found, added] = keyIndex.emplace(name->GetName(), dictionary->Count());
+    dictionary->PutEntry(added ? -1 : found->second, name, value);
   }
 
   TPDFObject* ReadArray() {
@@ -358,8 +383,6 @@ class TPDFParser {
   int depth_ = 0;
   bool aborted_ = false;
 };
-
-}  // namespace
 
 TPDFObject* TPDFStructure::ParseObject(const std::string& text) {
   int consumed = 0;

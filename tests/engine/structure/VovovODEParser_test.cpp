@@ -189,6 +189,21 @@ TEST(ParseObject, DeeperNestingFailsTheWholeParse) {
   }
 }
 
+TEST(ParseObject, ARepeatedKeyKeepsItsFirstPlaceInLargeDictionaries) {
+  std::string text = "<< /K0 (first)";
+  for (int i = 1; i < 100; ++i) text += " /K" + std::to_string(i) + " " + std::to_string(i);
+  text += " /K0 (again) /K50 (fifty) /K99 (last) >>";
+  TPDFStructure store;
+  auto* dictionary = PDFCast<TPDFDictionary>(store.ParseObject(text));
+  ASSERT_NE(dictionary, nullptr);
+  EXPECT_EQ(dictionary->Count(), 100);
+  EXPECT_EQ(dictionary->IndexOfKey("K0"), 0);
+  EXPECT_EQ(dictionary->GetValue("K0")->Serialize(), "(again)");
+  EXPECT_EQ(dictionary->IndexOfKey("K50"), 50);
+  EXPECT_EQ(dictionary->GetValue("K50")->Serialize(), "(fifty)");
+  EXPECT_EQ(dictionary->GetValue("K99")->Serialize(), "(last)");
+}
+
 TEST(ParseObject, LongReferenceListsKeepEveryItem) {
   std::string text = "[";
   for (int i = 1; i <= 5000; ++i) text += std::to_string(i) + " 0 R ";
