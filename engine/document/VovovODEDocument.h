@@ -68,7 +68,7 @@ struct TPDFEncryption {
   int32_t PermissionsEntry = 0;
   // The crypt filter's method is AESV2.
   bool UsesAESV2 = false;
-  // False when the crypt filter says /EncryptMetadata false: streams of
+  // False when a V4 /Encrypt dictionary says /EncryptMetadata false: streams of
   // /Type /Metadata are then stored plain and are neither decrypted nor
   // encrypted.
   bool EncryptMetadata = true;
@@ -157,7 +157,7 @@ class TPDFDocument {
   TPDFArray* GetDocumentID();
   // The key derivation core: the owner key of password, and the document key
   // and /U value that password gives as user password. False when the
-  // document's /ID cannot be used.
+  // encryption is not a supported combination.
   bool DeriveKeys(const std::string& password, std::string& ownerKey, std::string& documentKey,
                   std::string& userValue);
   // Password tests; each leaves the document key it computed in ComputedKey.
@@ -170,7 +170,8 @@ class TPDFDocument {
   // The key for the strings and streams of one indirect object.
   std::string GetObjectKey(int32_t objectNumber, int32_t generation);
   // Encrypt or decrypt every string and stream data inside obj under key;
-  // references are not followed.
+  // references are not followed. AES encryption throws std::runtime_error
+  // when the random source gives no IV.
   void EncryptObjectTree(const std::string& key, TPDFObject* obj);
   void DecryptObjectTree(const std::string& key, TPDFObject* obj);
 
