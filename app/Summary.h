@@ -9,6 +9,8 @@ namespace ostrinel {
 struct SummaryRow {
   std::string ItemName;
   std::string ItemValue;
+
+  bool operator==(const SummaryRow&) const = default;
 };
 
 // The rows the summary list shows, first row first.

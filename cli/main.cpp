@@ -1,27 +1,16 @@
-// The `ostrinel` command line. For now it answers --version and --help; the
-// show and remove commands sit on the application core once it exists.
-#include <cstdio>
-#include <cstring>
+// The `ostrinel` command line: shows and removes the XMP metadata of PDF files.
+#include <unistd.h>
 
-#include "OstrinelVersion.h"
+#include <iostream>
+#include <string>
+#include <vector>
 
-namespace {
-
-void PrintUsage(std::FILE* out) {
-  std::fputs("usage: ostrinel --version | --help\n", out);
-}
-
-}  // namespace
+#include "Cli.h"
+#include "EngineFactory.h"
+#include "FullViewFolder.h"
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("%s %s\n", OSTRINEL_PRODUCT_NAME, OSTRINEL_VERSION);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    PrintUsage(stdout);
-    return 0;
-  }
-  PrintUsage(stderr);
-  return 2;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return ostrinel::RunCli(args, {std::cout, std::cerr, ostrinel::MakeEngine(),
+                                 ostrinel::DefaultFullViewFolder(), ::isatty(STDERR_FILENO) == 1});
 }

@@ -3,8 +3,9 @@
 // state of its security handler. The operations are split by concern across
 // several .cpp files: the record and its construction (VovovODEDocument.cpp),
 // the cross-reference handlers (VovovODEDocumentXRef.cpp), the indirect
-// objects (VovovODEDocumentObjects.cpp) and the security handler
-// (VovovODEDocumentSecurity.cpp).
+// objects (VovovODEDocumentObjects.cpp), the security handler
+// (VovovODEDocumentSecurity.cpp), loading (VovovODEDocumentLoading.cpp) and
+// fonts (VovovODEDocumentFonts.cpp).
 #pragma once
 
 #include <cstdint>
@@ -69,7 +70,7 @@ struct TPDFEncryption {
   int32_t PermissionsEntry = 0;
   // The crypt filter's method is AESV2.
   bool UsesAESV2 = false;
-  // False when the crypt filter says /EncryptMetadata false: streams of
+  // False when a V4 /Encrypt dictionary says /EncryptMetadata false: streams of
   // /Type /Metadata are then stored plain and are neither decrypted nor
   // encrypted.
   bool EncryptMetadata = true;
@@ -90,6 +91,40 @@ class TPDFDocument {
   // accepted password and the encryption record, and replaces the page tree by
   // one over no dictionary. Version is kept.
   void Clear();
+
+  // --- Loading (VovovODEDocumentLoading.cpp) ---
+
+  // Reads stream whole (as many bytes as its size, from its position: the
+  // start for a stream just opened) into FileData and parses it with
+  // ParseFileData; when that fails and "%PDF-" first occurs after the first
+  // byte, the bytes before it are cut and the parse runs once more. True
+  // when a parse succeeded. A failed load, a short read or an error raised
+  // while loading leaves the document cleared. The empty password has been
+  // offered at the end, whatever the outcome.
+  bool LoadFromStream(TVovovODEStream& stream);
+  // The load of FileData: header, cross-reference data, indirect objects,
+  // the empty password (offered before any object is parsed, so object
+  // streams of an encrypted file are decrypted on first read), the page tree
+  // with page 1 selected, and an emptied linearization dictionary. False
+  // when the header or the cross-reference chain cannot be read, or when
+  // there is no page tree root (PagesMissing is then set).
+  bool ParseFileData();
+  // Looks for "%PDF-" or "%!PS-Adobe-" ... "PDF-" in the first 1024 bytes of
+  // FileData; a version of digits and at most one point (empty allowed)
+  // becomes Version. False when neither header gives such a version.
+  bool ReadHeader();
+  // The catalog: the trailer's /Root (resolved). When that is no dictionary,
+  // a new empty one is registered as indirect object, stored as /Root and
+  // given.
+  TPDFDictionary* GetRoot();
+  // The catalog's /Pages (resolved) when it is a dictionary, else nil.
+  TPDFDictionary* GetPagesDictionary();
+
+  // --- Fonts (VovovODEDocumentFonts.cpp) ---
+
+  // Makes standard font index (0 to 13) as a new font of this document,
+  // appends it to Fonts and gives it (owned by Fonts); nil for another index.
+  TPDFFont* AddStandardFont(int index);
 
   // --- Cross-reference data (VovovODEDocumentXRef.cpp) ---
 
@@ -158,7 +193,7 @@ class TPDFDocument {
   TPDFArray* GetDocumentID();
   // The key derivation core: the owner key of password, and the document key
   // and /U value that password gives as user password. False when the
-  // document's /ID cannot be used.
+  // encryption is not a supported combination.
   bool DeriveKeys(const std::string& password, std::string& ownerKey, std::string& documentKey,
                   std::string& userValue);
   // Password tests; each leaves the document key it computed in ComputedKey.
@@ -171,7 +206,8 @@ class TPDFDocument {
   // The key for the strings and streams of one indirect object.
   std::string GetObjectKey(int32_t objectNumber, int32_t generation);
   // Encrypt or decrypt every string and stream data inside obj under key;
-  // references are not followed.
+  // references are not followed. AES encryption throws std::runtime_error
+  // when the random source gives no IV.
   void EncryptObjectTree(const std::string& key, TPDFObject* obj);
   void DecryptObjectTree(const std::string& key, TPDFObject* obj);
 

@@ -73,8 +73,9 @@ std::string SlotText(const TPDFIndObj* obj, const TPDFObjectStream* record) {
 }  // namespace
 
 // Section offsets take part in the order so that an object's text ends
-// before a cross-reference section that follows it; at equal offsets the
-// section comes first, so a cross-reference stream object keeps its text.
+// before a cross-reference section that follows it. A text ends at the next
+// greater offset: entries that share an offset (a damaged table) all get the
+// text there, and the one whose header matches parses, whatever the order.
 void TPDFDocument::BuildIndObjList() {
   struct TKey {
     int64_t Offset;
@@ -92,11 +93,14 @@ void TPDFDocument::BuildIndObjList() {
   });
   IndObjs.clear();
   auto fileSize = static_cast<int64_t>(FileData.size());
+  size_t next = 0;
   for (size_t k = 0; k < keys.size(); ++k) {
     if (keys[k].Entry < 0) continue;
     const TPDFXRefEntry& entry = XRefEntries[static_cast<size_t>(keys[k].Entry)];
     if (entry.Generation < 0) continue;
-    int64_t end = k + 1 < keys.size() ? keys[k + 1].Offset : fileSize;
+    next = std::max(next, k + 1);
+    while (next < keys.size() && keys[next].Offset == keys[k].Offset) ++next;
+    int64_t end = next < keys.size() ? keys[next].Offset : fileSize;
     auto obj = std::make_unique<TPDFIndObj>(this);
     obj->ObjectNumber = entry.ObjectNumber;
     obj->Generation = entry.Generation;

@@ -1,6 +1,7 @@
 #include "document/VovovODEIndObj.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "document/VovovODEDocument.h"
 #include "structure/VovovODEStructure.h"
@@ -34,6 +35,12 @@ bool IsDigitOrPoint(char c) {
 
 bool IsWhite(char c) {
   return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+// Bytes that end a keyword without white space: "obj(" starts a string as
+// surely as "obj (" does.
+bool IsDelimiter(char c) {
+  return std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
 }
 
 bool IsStreamPad(char c) {
@@ -155,7 +162,7 @@ std::string TPDFIndObj::TakeKeyword(std::string& text) {
   if (text.size() <= 1) return std::string();
   DropLeadingWhite(text);
   std::string keyword;
-  if (text.starts_with("obj<<") || text.starts_with("obj[") || text.starts_with("obj/")) {
+  if (text.size() > 3 && text.starts_with("obj") && IsDelimiter(text[3])) {
     keyword = "obj";
   } else {
     size_t white = std::find_if(text.begin(), text.end(), IsWhite) - text.begin();

@@ -38,9 +38,9 @@ class TPDFIndObj {
   // Empty when at most one byte is left.
   static std::string TakeNumber(std::string& text);
   // Removes and gives the leading keyword of text (after white space), and
-  // the white space after it; "obj" directly followed by "<<", "[" or "/"
-  // counts as "obj". Empty when at most one byte is left or no white space
-  // ends the keyword.
+  // the white space after it; "obj" directly followed by a delimiter ("<<",
+  // "[", "/", "(" and the like) counts as "obj". Empty when at most one byte
+  // is left or nothing ends the keyword.
   static std::string TakeKeyword(std::string& text);
   // Decrypts the strings and stream data of the parsed object with its own
   // key, once. Only when the document is encrypted with a supported handler

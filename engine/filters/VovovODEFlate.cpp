@@ -23,6 +23,27 @@ void EngineZlibFree(voidpf, voidpf address) {
 constexpr size_t kMaxZlibSlice = std::numeric_limits<uInt>::max();
 constexpr size_t kInitialRounding = 256;
 
+// Inflate output in memory from malloc: enlarging it can move whole pages
+// instead of copying and zero-filling them as a growing std::string would.
+class TGrowableBuffer {
+ public:
+  TGrowableBuffer() = default;
+  ~TGrowableBuffer() { std::free(Data); }
+  TGrowableBuffer(const TGrowableBuffer&) = delete;
+  TGrowableBuffer& operator=(const TGrowableBuffer&) = delete;
+
+  bool Resize(size_t size) {
+    void* moved = std::realloc(Data, size);
+    if (moved == nullptr) return false;
+    Data = static_cast<char*>(moved);
+    Size = size;
+    return true;
+  }
+
+  char* Data = nullptr;
+  size_t Size = 0;
+};
+
 // One zlib inflate stream, ended on every path out.
 class TInflater {
  public:
@@ -41,49 +62,54 @@ class TInflater {
   bool Run(std::string_view data, size_t limit, std::string& out);
 
  private:
+  void FeedInput(std::string_view data);
+
   z_stream Stream = {};
   bool Ready = false;
+  size_t Consumed = 0;
 };
 
-// Inflates into `out`, doubling it when full, so strongly expanding data
+// zlib takes at most a uInt of input at a time.
+void TInflater::FeedInput(std::string_view data) {
+  if (Stream.avail_in != 0 || Consumed == data.size()) return;
+  const size_t slice = std::min(data.size() - Consumed, kMaxZlibSlice);
+  Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + Consumed));
+  Stream.avail_in = static_cast<uInt>(slice);
+  Consumed += slice;
+}
+
+// Inflates into a buffer that doubles when full, so strongly expanding data
 // costs a logarithmic number of enlargements. The buffer never grows past
 // limit + 1 bytes: filling that much proves the limit passed.
 bool TInflater::Run(std::string_view data, size_t limit, std::string& out) {
-  if (!Ready) return false;
   const size_t cap = limit < std::numeric_limits<size_t>::max() ? limit + 1 : limit;
   const size_t rounded = (data.size() / kInitialRounding + 1) * kInitialRounding;
-  out.resize(std::min(rounded, cap));
-  size_t consumed = 0;
+  TGrowableBuffer buffer;
+  if (!Ready || !buffer.Resize(std::min(rounded, cap))) return false;
   size_t produced = 0;
   for (;;) {
-    if (Stream.avail_in == 0 && consumed < data.size()) {
-      const size_t slice = std::min(data.size() - consumed, kMaxZlibSlice);
-      Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + consumed));
-      Stream.avail_in = static_cast<uInt>(slice);
-      consumed += slice;
-    }
-    const size_t room = std::min(out.size() - produced, kMaxZlibSlice);
-    Stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    FeedInput(data);
+    const size_t room = std::min(buffer.Size - produced, kMaxZlibSlice);
+    Stream.next_out = reinterpret_cast<Bytef*>(buffer.Data + produced);
     Stream.avail_out = static_cast<uInt>(room);
     const int result = inflate(&Stream, Z_NO_FLUSH);
     produced += room - Stream.avail_out;
-    const bool inputDone = Stream.avail_in == 0 && consumed == data.size();
+    const bool inputDone = Stream.avail_in == 0 && Consumed == data.size();
     if (result == Z_STREAM_END) break;
     // No progress with all input given: the data stops early.
     if (result == Z_BUF_ERROR && inputDone) break;
     if (result != Z_OK) return false;
-    if (produced == out.size()) {
-      if (out.size() >= cap) return false;
-      out.resize(out.size() <= cap / 2 ? out.size() * 2 : cap);
+    if (produced == buffer.Size) {
+      if (buffer.Size >= cap) return false;
+      if (!buffer.Resize(buffer.Size <= cap / 2 ? buffer.Size * 2 : cap)) return false;
     } else if (inputDone) {
       break;
     }
   }
-  if (produced > limit) return false;
-  out.resize(produced);
-  const bool ended = inflateEnd(&Stream) == Z_OK;
   Ready = false;
-  return ended;
+  if (inflateEnd(&Stream) != Z_OK || produced > limit) return false;
+  out.assign(buffer.Data, produced);
+  return true;
 }
 
 }  // namespace

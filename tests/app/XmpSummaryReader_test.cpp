@@ -111,7 +111,7 @@ class XmpSummaryReaderTest : public testing::Test {
     setenv("TZ", "UTC0", 1);
     tzset();
     summary_.Reset();
-    for (SummaryRow& row : summary_.rows) row.ItemValue = kUntouched;
+    for (SummaryRow& row : summary_.rows) row.ItemValue = std::string(kUntouched);
   }
   void TearDown() override {
     had_zone_ ? setenv("TZ", old_zone_.c_str(), 1) : unsetenv("TZ");

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrinel::testing {
+namespace ostrinel::test {
 
 // Bytes from hexadecimal text; spaces are skipped so vectors can be grouped.
 inline std::string FromHex(std::string_view hex) {
@@ -34,4 +34,4 @@ inline std::string ToHex(std::string_view bytes) {
   return hex;
 }
 
-}  // namespace ostrinel::testing
+}  // namespace ostrinel::test

@@ -11,8 +11,8 @@ namespace {
 // File names in the corpus and in temp folders may hold blanks and quotes;
 // they must reach the judge tool unchanged, never through a shell.
 TEST(RunToolTest, PassesArgumentsVerbatimAndKeepsStreamsApart) {
-  ToolResult result = RunTool({"sh", "-c", "printf '%s' \"$0\"; printf err >&2; exit 3",
-                               "a b'c\"$(x)"});
+  ToolResult result =
+      RunTool({"sh", "-c", "printf '%s' \"$0\"; printf err >&2; exit 3", "a b'c\"$(x)"});
   EXPECT_EQ(result.exit_code, 3);
   EXPECT_EQ(result.out, "a b'c\"$(x)");
   EXPECT_EQ(result.err, "err");

@@ -7,8 +7,8 @@
 namespace ostrinel {
 namespace {
 
-using testing::FromHex;
-using testing::ToHex;
+using test::FromHex;
+using test::ToHex;
 
 const std::string kKey = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
 const std::string kIV = FromHex("000102030405060708090a0b0c0d0e0f");

@@ -7,8 +7,8 @@
 namespace ostrinel {
 namespace {
 
-using testing::FromHex;
-using testing::ToHex;
+using test::FromHex;
+using test::ToHex;
 
 // Key-stream bytes of RFC 6229 (encrypting zeros gives the key stream itself).
 TEST(RC4CryptTest, MatchesPublishedKeyStreams) {

@@ -46,13 +46,17 @@ TEST(BuildIndObjListTest, OrdersByOffsetAndEndsTextsAtTheNextObjectOrSection) {
   EXPECT_EQ(TextOf(*doc, 2), "(two)");
 }
 
-TEST(BuildIndObjListTest, SharedOffsetGivesTheFirstEntryNoText) {
-  TinyPdf pdf;
-  pdf.Object(2, "(two)");
-  pdf.offsets[1] = pdf.offsets[2];
-  auto doc = Open(pdf.Finish(pdf.Table("")));
-  EXPECT_EQ(TextOf(*doc, 1), "null");
-  EXPECT_EQ(TextOf(*doc, 2), "(two)");
+// Whichever entry sorts first, the object found at the shared offset parses
+// and the other entry reads as null.
+TEST(BuildIndObjListTest, SharedOffsetParsesTheObjectThatIsThere) {
+  for (int there : {1, 2}) {
+    TinyPdf pdf;
+    pdf.Object(there, "(there)");
+    pdf.offsets[3 - there] = pdf.offsets[there];
+    auto doc = Open(pdf.Finish(pdf.Table("")));
+    EXPECT_EQ(TextOf(*doc, there), "(there)") << there;
+    EXPECT_EQ(TextOf(*doc, 3 - there), "null") << there;
+  }
 }
 
 TEST(FindIndObjTest, FindsOnlyListedNumbers) {

@@ -58,9 +58,11 @@ TEST(TakeKeywordTest, TakesTheKeywordAndTheWhiteSpaceAfterIt) {
       {" obj<</A 1>>", "obj", "<</A 1>>"},
       {" obj[1]", "obj", "[1]"},
       {" obj/Name", "obj", "/Name"},
-      // A string right after the keyword makes it another keyword.
-      {" obj(text) ", "obj(text)", " "},
-      {" obj(text)", "", "obj(text)"},
+      // Any delimiter ends the keyword.
+      {" obj(text)", "obj", "(text)"},
+      {" obj<AB>", "obj", "<AB>"},
+      {" objx 1", "objx", "1"},
+      {" obj", "", "obj"},
       {"x", "", "x"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -79,7 +81,7 @@ TEST(ParseTest, ReadsTheObjectAfterItsHeader) {
       {"dictionary-after-obj", "1 0 obj<</A 1>>endobj\n", "<<\n/A 1\n>>\n"},
       {"array-after-obj", "1 0 obj[1 2]endobj\n", "[ 1 2 ]"},
       {"name-after-obj", "1 0 obj/Name endobj\n", "/Name"},
-      {"string-after-obj", "1 0 obj(text)endobj\n", "null"},
+      {"string-after-obj", "1 0 obj(text)endobj\n", "(text)"},
       {"other-number", "2 0 obj 5 endobj\n", "null"},
       {"other-generation", "1 3 obj 5 endobj\n", "null"},
       {"other-keyword", "1 0 R 5 endobj\n", "null"},

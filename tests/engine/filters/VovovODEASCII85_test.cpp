@@ -7,7 +7,7 @@
 namespace ostrinel {
 namespace {
 
-using testing::ToHex;
+using test::ToHex;
 
 TEST(DecodeASCII85Test, Decodes) {
   struct Case {

@@ -10,8 +10,8 @@
 namespace ostrinel {
 namespace {
 
-using testing::FromHex;
-using testing::ToHex;
+using test::FromHex;
+using test::ToHex;
 
 // zlib-wrapped deflate data of `plain`; windowBits -15 gives raw deflate and
 // 31 a gzip wrapper.

@@ -11,8 +11,8 @@
 namespace ostrinel {
 namespace {
 
-using testing::FromHex;
-using testing::ToHex;
+using test::FromHex;
+using test::ToHex;
 
 struct Code {
   uint32_t value;

@@ -7,8 +7,8 @@
 namespace ostrinel {
 namespace {
 
-using testing::FromHex;
-using testing::ToHex;
+using test::FromHex;
+using test::ToHex;
 
 TEST(PaethPredictorTest, PicksTheNearestNeighbourPreferringLeftThenUp) {
   struct Case {

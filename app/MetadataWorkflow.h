@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MetadataEngine.h"
+#include "Summary.h"
+#include "SummaryView.h"
+#include "WorkflowView.h"
+#include "XmpSummaryReader.h"
+
+namespace ostrinel {
+
+// The messages the workflow shows, and the texts of its full view.
+inline constexpr std::string_view kCantGetMetadataMessage = "Can't get metadata information!";
+inline constexpr std::string_view kClearFinishedMessage = "Clear Metadata Information Finished!";
+inline constexpr std::string_view kClearErrorMessage = "Clear Metadata Information Error!";
+inline constexpr std::string_view kApplicationTitle = "Ostrinel";
+inline constexpr std::string_view kNoMetadataText = "<none-metadata/>";
+inline constexpr std::string_view kFullViewFileName = "tempmeta.xml";
+// The open dialog's filter: a description and the pattern, separated by "|".
+inline constexpr std::string_view kOpenDialogFilter = "PDF Files(*.pdf)|*.pdf";
+
+// How the open of one file ended.
+struct OpenResult {
+  enum Outcome {
+    kOpened,     // summary and full view show the file
+    kNotLoaded,  // the engine did not load it; the message was shown
+    kFailed,     // the packet could not be read or shown; error tells why
+  };
+  Outcome outcome = kOpened;
+  std::string error;
+};
+
+// How a remove ended.
+enum class RemoveOutcome {
+  kNothingToDo,  // no current file; nothing was shown
+  kFinished,     // the metadata was emptied and the file written
+  kFailed,       // the error message was shown; nothing was written
+};
+
+// The tool's own work, apart from the windows: opening PDF files to show their XMP
+// metadata (a summary of 13 properties and the full packet), and removing that
+// metadata by writing the file again. Everything is shown through the view, and the
+// engine is the only way to the PDF files. Not thread-safe; one thread drives it.
+class MetadataWorkflow : private SummaryView {
+ public:
+  // view must outlive the workflow.
+  MetadataWorkflow(std::unique_ptr<MetadataEngine> engine, WorkflowView& view);
+  MetadataWorkflow(const MetadataWorkflow&) = delete;
+  MetadataWorkflow& operator=(const MetadataWorkflow&) = delete;
+
+  // Files confirmed in the open dialog: each becomes the current file and is opened,
+  // in order, with the wait window up. An open that fails with an error ends the
+  // batch; the error is then reported once the wait window is closed.
+  void OpenFiles(const std::vector<std::string>& names);
+
+  // Files dropped on the window, in drop order: like OpenFiles for the names that end
+  // in ".pdf" (in any case) and are no directories; the others are skipped silently.
+  void HandleDroppedFiles(const std::vector<std::string>& names);
+
+  // Empties the XMP metadata of the current file and writes the file over itself, or
+  // to output when that is not empty. On success the summary rows are deleted and
+  // there is no current file any more.
+  RemoveOutcome RemoveMetadata(const std::string& output = std::string());
+
+  // The open of one file: load check, summary, full view.
+  OpenResult OpenPdfFile(const std::string& name);
+  // The summary becomes one row per summary item, with empty values.
+  void ResetSummary();
+  // Writes text (or kNoMetadataText when it is empty) to the full-view file and shows
+  // it. False, with *error set, when the file cannot be written.
+  bool ShowFullMetadata(const std::string& text, std::string* error);
+  // True when the engine loads the file with the answer 1.
+  bool CheckPdfLoads(const std::string& name);
+  // The file's XMP packet cleaned for display (see CleanXmpText); empty when the file
+  // does not load or has none.
+  std::string ReadXmpText(const std::string& name);
+  // Loads name, empties its XMP metadata and saves the document to output. The file
+  // written is first made writable for its owner. False when any step fails; nothing
+  // is written when the metadata cannot be changed.
+  bool ClearXmpAndSave(const std::string& name, const std::string& output);
+
+  // The file last taken for opening: the one a remove acts on.
+  const std::string& CurrentFileName() const { return current_file_name_; }
+  void SetCurrentFileName(const std::string& name) { current_file_name_ = name; }
+
+  const Summary& GetSummary() const { return summary_; }
+  MetadataEngine& PdfEngine() { return *engine_; }
+
+ private:
+  // The summary reader reports through these.
+  void ShowMessage(const std::string& text) override;
+  void SummaryRowChanged(int row) override;
+
+  void OpenBatch(const std::vector<std::string>& names);
+  void BlankSummaryRows();
+
+  std::unique_ptr<MetadataEngine> engine_;
+  WorkflowView& view_;
+  Summary summary_;
+  XmpSummaryReader reader_;
+  std::string current_file_name_;
+};
+
+}  // namespace ostrinel

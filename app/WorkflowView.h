@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "Summary.h"
+
+namespace ostrinel {
+
+// Everything the metadata workflow shows or asks of the window around it. Calls come
+// from the thread that drives the workflow, one at a time.
+class WorkflowView {
+ public:
+  virtual ~WorkflowView() = default;
+
+  // An information box with one OK button, titled with the application title; returns
+  // once it is dismissed.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // The general error report for an error that ended the open of a batch of files.
+  virtual void ShowErrorReport(const std::string& text) = 0;
+
+  // The wait window, without a Cancel button. While it is up, SetWaitProgress names the
+  // file being worked on: number (1-based) of count.
+  virtual void ShowWaitWindow() = 0;
+  virtual void SetWaitProgress(int number, int count) = 0;
+  virtual void CloseWaitWindow() = 0;
+
+  // The file-name box shows name.
+  virtual void SetFileNameBox(const std::string& name) = 0;
+
+  // Repainting of the summary list is held from Suspend until the matching Resume;
+  // pairs nest.
+  virtual void SuspendSummaryPainting() = 0;
+  virtual void ResumeSummaryPainting() = 0;
+  // The rows as a whole changed (blanked, deleted or replaced); summary holds them now.
+  virtual void SummaryRowsChanged(const Summary& summary) = 0;
+  // Only row `index` changed; it now holds row.
+  virtual void SummaryRowChanged(int index, const SummaryRow& row) = 0;
+
+  // The folder that holds the full-view file (created by the workflow when missing),
+  // and the request to show that file, by its path, as rendered XML.
+  virtual std::string FullViewFolder() = 0;
+  virtual void ShowFullView(const std::string& path) = 0;
+};
+
+}  // namespace ostrinel

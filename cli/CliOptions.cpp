@@ -1,0 +1,90 @@
+#include "CliOptions.h"
+
+#include <cstddef>
+
+namespace ostrinel {
+namespace {
+
+bool Fail(std::string* error, const std::string& reason) {
+  *error = reason;
+  return false;
+}
+
+// The value of -o/--output at args[*i] (in the same argument or the next), or false.
+bool TakeOutput(const std::vector<std::string>& args, std::size_t* i, CliOptions* options,
+                std::string* error) {
+  const std::string& arg = args[*i];
+  std::string value;
+  if (arg.starts_with("--output=")) {
+    value = arg.substr(9);
+  } else if (arg.size() > 2 && arg.starts_with("-o")) {
+    value = arg.substr(2);
+  } else if (*i + 1 < args.size()) {
+    value = args[++*i];
+  } else {
+    return Fail(error, "option " + arg + " needs a file name");
+  }
+  if (!options->output.empty()) return Fail(error, "only one output file may be given");
+  if (value.empty()) return Fail(error, "the output file name is empty");
+  options->output = value;
+  return true;
+}
+
+bool IsOutputOption(const std::string& arg) {
+  return arg == "--output" || arg.starts_with("--output=") || arg.starts_with("-o");
+}
+
+// Reads the options and files that follow the command.
+bool ParseCommandArguments(const std::vector<std::string>& args, CliOptions* options,
+                           std::string* error) {
+  const bool show = options->command == CliOptions::kShow;
+  bool options_ended = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg == "-" || !arg.starts_with("-")) {
+      options->files.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (show && arg == "--json") {
+      options->json = true;
+    } else if (show && arg == "--xml") {
+      options->xml = true;
+    } else if (!show && IsOutputOption(arg)) {
+      if (!TakeOutput(args, &i, options, error)) return false;
+    } else {
+      return Fail(error, "unknown option " + arg + " for " + args[0]);
+    }
+  }
+  if (options->files.empty()) return Fail(error, "no FILE given");
+  if (!options->output.empty() && options->files.size() > 1) {
+    return Fail(error, "an output file takes exactly one FILE");
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseCliArguments(const std::vector<std::string>& args, CliOptions* options,
+                       std::string* error) {
+  *options = CliOptions();
+  if (args.empty()) return Fail(error, "no command given");
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--help" || arg == "-h") return true;  // help wins wherever it is asked for
+  }
+  const std::string& command = args[0];
+  if (command == "--version") {
+    options->command = CliOptions::kVersion;
+    return args.size() == 1 || Fail(error, "--version takes no arguments");
+  }
+  if (command == "show") {
+    options->command = CliOptions::kShow;
+  } else if (command == "remove") {
+    options->command = CliOptions::kRemove;
+  } else {
+    return Fail(error, "unknown command " + command);
+  }
+  return ParseCommandArguments(args, options, error);
+}
+
+}  // namespace ostrinel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ostrinel {
+
+// What the command line asks for.
+struct CliOptions {
+  enum Command { kHelp, kVersion, kShow, kRemove };
+  Command command = kHelp;
+  bool json = false;   // show: one JSON array instead of tables
+  bool xml = false;    // show: the full packet after each table
+  std::string output;  // remove: the file to write instead of FILE; empty: FILE
+  std::vector<std::string> files;
+};
+
+// Reads the arguments after the program name:
+//   show [--json] [--xml] FILE...    remove [-o OUT | --output OUT] FILE...
+//   --help | -h                      --version
+// Options may come anywhere after the command; "--" ends them. --help anywhere asks
+// for help. False, with *error set to a one-line reason, for a usage error.
+bool ParseCliArguments(const std::vector<std::string>& args, CliOptions* options,
+                       std::string* error);
+
+}  // namespace ostrinel

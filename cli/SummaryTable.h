@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "Summary.h"
+
+namespace ostrinel {
+
+// The rows as two aligned columns, one line per row: the name and, when there is a
+// value, blanks up to the widest name plus two and the value. Control characters in values are
+// written as \xNN, so a value cannot break the layout or steer a terminal.
+std::string FormatSummaryTable(const Summary& summary);
+
+}  // namespace ostrinel

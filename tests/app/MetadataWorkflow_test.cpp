@@ -1,0 +1,318 @@
+#include "MetadataWorkflow.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SummaryItems.h"
+#include "app/RecordingView.h"
+#include "helpers/FakeEngine.h"
+
+namespace ostrinel {
+namespace {
+
+using testing::FakeEngine;
+using testing::RecordingView;
+
+// A packet whose summary shows `producer` in row 0; its attributes sit on lines of
+// their own, as producers write them.
+std::string Packet(const std::string& producer) {
+  return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\r\n"
+         "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\r\n"
+         "\t<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\r\n"
+         "\t\t<rdf:Description rdf:about=''\r\n"
+         "\t\t\txmlns:pdf='http://ns.adobe.com/pdf/1.3/'\r\n"
+         "\t\t\tpdf:Producer='" +
+         producer + "'/>\r\n\t</rdf:RDF>\r\n</x:xmpmeta>\r\n<?xpacket end='w'?>\r\n";
+}
+
+// Packet(producer) as the full view holds it.
+std::string Cleaned(const std::string& producer) {
+  return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+         "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+         "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+         "<rdf:Description rdf:about='' xmlns:pdf='http://ns.adobe.com/pdf/1.3/' "
+         "pdf:Producer='" +
+         producer + "'/></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int ModeOf(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
+}
+
+class MetadataWorkflowTest : public ::testing::Test {
+ protected:
+  MetadataWorkflowTest() : dir_(MakeTempDir()), view_(dir_ + "/cache/ostrinel") {
+    auto engine = std::make_unique<FakeEngine>();
+    engine_ = engine.get();
+    workflow_ = std::make_unique<MetadataWorkflow>(std::move(engine), view_);
+  }
+  ~MetadataWorkflowTest() override { std::filesystem::remove_all(dir_); }
+
+  static std::string MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "workflow-XXXXXX").string();
+    return ::mkdtemp(pattern.data());
+  }
+
+  // A file holding "original" that the engine loads as `file` says.
+  std::string AddPdf(const std::string& name, FakeEngine::File file = {}) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path) << "original";
+    engine_->files[path] = file;
+    return path;
+  }
+
+  std::string FullViewPath() const { return dir_ + "/cache/ostrinel/tempmeta.xml"; }
+
+  // The file names the engine was asked to load, in order.
+  std::vector<std::string> Loads() const {
+    std::vector<std::string> loads;
+    for (const std::string& call : engine_->calls) {
+      if (call.starts_with("load ")) loads.push_back(call.substr(5));
+    }
+    return loads;
+  }
+
+  std::string dir_;
+  RecordingView view_;
+  FakeEngine* engine_ = nullptr;  // owned by workflow_
+  std::unique_ptr<MetadataWorkflow> workflow_;
+};
+
+TEST_F(MetadataWorkflowTest, DropOpensPdfFilesOfAnyCaseInDropOrder) {
+  const std::string a = AddPdf("a.pdf", {1, Packet("A")});
+  const std::string b = AddPdf("b.PDF", {1, Packet("B")});
+  const std::string d = AddPdf("d.txt", {1, Packet("D")});
+  const std::string c = dir_ + "/c.pdf";
+  std::filesystem::create_directory(c);
+  engine_->files[c] = {1, Packet("C")};
+
+  workflow_->HandleDroppedFiles({a, b, d, c});
+
+  EXPECT_EQ(Loads(), (std::vector<std::string>{a, a, b, b}));
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "progress 1/2", "progress 2/2", "close"}));
+  EXPECT_EQ(view_.suspended, 0);
+  EXPECT_EQ(workflow_->CurrentFileName(), b);
+  EXPECT_EQ(view_.file_name_box, b);
+  ASSERT_EQ(view_.rows.size(), 13u);
+  EXPECT_EQ(view_.rows[0].ItemValue, "B");
+  EXPECT_EQ(view_.shown_path, FullViewPath());
+  EXPECT_EQ(ReadFile(FullViewPath()), Cleaned("B"));
+  EXPECT_EQ(ModeOf(dir_ + "/cache/ostrinel"), 0700);
+  EXPECT_EQ(engine_->live_documents, 0);
+}
+
+TEST_F(MetadataWorkflowTest, DropWithoutPdfBlanksTheRowsAndOpensNothing) {
+  const std::string a = AddPdf("a.pdf", {1, Packet("A")});
+  workflow_->OpenFiles({a});
+  view_.log.clear();
+  engine_->calls.clear();
+
+  workflow_->HandleDroppedFiles({AddPdf("d.txt")});
+
+  EXPECT_TRUE(engine_->calls.empty());
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "close"}));
+  ASSERT_EQ(view_.rows.size(), 13u);
+  for (const SummaryRow& row : view_.rows) EXPECT_EQ(row.ItemName + row.ItemValue, "");
+  EXPECT_EQ(workflow_->CurrentFileName(), a);
+}
+
+TEST_F(MetadataWorkflowTest, FileWithoutPacketShowsEmptyRowsAndNoneMetadata) {
+  workflow_->OpenFiles({AddPdf("a.pdf", {1, ""})});
+
+  ASSERT_EQ(view_.rows.size(), 13u);
+  for (int i = 0; i < kSummaryItemCount; ++i) {
+    EXPECT_EQ(view_.rows[i].ItemName, SummaryItems[i].ItemName) << "row " << i;
+    EXPECT_EQ(view_.rows[i].ItemValue, "") << "row " << i;
+  }
+  EXPECT_EQ(ReadFile(FullViewPath()), "<none-metadata/>");
+}
+
+TEST_F(MetadataWorkflowTest, FileNotLoadedShowsTheMessageAndIsNeverSavedOver) {
+  const struct {
+    const char* comment;
+    int load_answer;
+  } cases[] = {{"not a PDF", 0}, {"page tree root out of reach", 2}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    workflow_->OpenFiles({AddPdf("good.pdf", {1, Packet("Good")})});
+    const std::string bad = AddPdf("bad.pdf", {cases[i].load_answer, Packet("Bad")});
+    view_.log.clear();
+
+    workflow_->OpenFiles({bad});
+    workflow_->RemoveMetadata();
+
+    EXPECT_EQ(view_.log,
+              (std::vector<std::string>{"wait", "progress 1/1",
+                                        "message Can't get metadata information!", "close", "wait",
+                                        "message Clear Metadata Information Error!", "close"}))
+        << "case " << i << ": " << cases[i].comment;
+    EXPECT_EQ(workflow_->CurrentFileName(), bad) << "case " << i;
+    EXPECT_EQ(view_.rows, std::vector<SummaryRow>(13)) << "case " << i;
+    EXPECT_EQ(ReadFile(FullViewPath()), Cleaned("Good")) << "case " << i;
+    EXPECT_EQ(ReadFile(bad), "original") << "case " << i;
+  }
+}
+
+TEST_F(MetadataWorkflowTest, PacketIsShownInUtf8WithoutLineBreaks) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : Packet("\xE9")) utf16 += std::string{c, '\0'};
+  const struct {
+    const char* comment;
+    std::string packet;
+    std::string shown;
+    std::string producer;
+  } cases[] = {
+      {"CR, LF and tabs between tags and attributes", Packet("P"), Cleaned("P"), "P"},
+      {"UTF-16 with Latin-1 letters", utf16, Cleaned("\xC3\xA9"), "\xC3\xA9"},
+      {"blanks around a packet without breaks", "  " + Cleaned("P") + " ", Cleaned("P"), "P"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    workflow_->OpenFiles({AddPdf("a.pdf", {1, cases[i].packet})});
+    EXPECT_EQ(ReadFile(FullViewPath()), cases[i].shown) << "case " << i << ": " << cases[i].comment;
+    EXPECT_EQ(view_.rows.at(0).ItemValue, cases[i].producer) << "case " << i;
+  }
+}
+
+TEST_F(MetadataWorkflowTest, ErrorInAnOpenEndsTheBatchAndIsReportedAfterIt) {
+  const std::string bad = AddPdf("bad.pdf", {1, "<x:xmpmeta><rdf:RDF></x:xmpmeta>"});
+  const std::string next = AddPdf("next.pdf", {1, Packet("Next")});
+
+  workflow_->OpenFiles({bad, next});
+
+  EXPECT_EQ(Loads(), (std::vector<std::string>{bad, bad}));
+  ASSERT_EQ(view_.log.size(), 4u);
+  EXPECT_EQ(view_.log[2], "close");
+  EXPECT_TRUE(view_.log[3].starts_with("error The XMP metadata is not well-formed XML: "))
+      << view_.log[3];
+  EXPECT_EQ(view_.suspended, 0);
+  EXPECT_EQ(workflow_->CurrentFileName(), bad);
+  EXPECT_FALSE(std::filesystem::exists(FullViewPath()));
+}
+
+TEST_F(MetadataWorkflowTest, FullViewThatCannotBeWrittenEndsTheBatch) {
+  std::ofstream(dir_ + "/cache") << "a file where the folder should be";
+  workflow_->OpenFiles({AddPdf("a.pdf", {1, Packet("A")}), AddPdf("b.pdf")});
+
+  EXPECT_EQ(Loads().size(), 2u);
+  ASSERT_FALSE(view_.log.empty());
+  EXPECT_TRUE(view_.log.back().starts_with("error cannot create " + dir_ + "/cache"))
+      << view_.log.back();
+}
+
+TEST_F(MetadataWorkflowTest, RemoveOutcomes) {
+  const struct {
+    const char* comment;
+    FakeEngine::File file;
+    int mode;
+    bool to_output;
+    bool finished;
+    const char* content;  // of the file removed from afterwards
+    int mode_after;
+  } cases[] = {
+      {"plain file", {1, Packet("P")}, 0644, false, true, "saved:", 0644},
+      {"read-only file: owner write added, the rest kept",
+       {1, "x"},
+       0444,
+       false,
+       true,
+       "saved:",
+       0644},
+      {"written to an output file", {1, "x"}, 0644, true, true, "original", 0644},
+      {"metadata cannot be changed: nothing written",
+       {1, "x", 0},
+       0444,
+       false,
+       false,
+       "original",
+       0444},
+      {"save fails after the mode was changed",
+       {1, "x", 1, false},
+       0444,
+       false,
+       false,
+       "original",
+       0644},
+      {"page tree root out of reach", {2, "x"}, 0644, false, false, "original", 0644},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string file = AddPdf("file.pdf", cases[i].file);
+    const std::string output = dir_ + "/out.pdf";
+    std::filesystem::remove(output);
+    ::chmod(file.c_str(), cases[i].mode);
+    workflow_->SetCurrentFileName(file);
+    workflow_->ResetSummary();
+    view_.log.clear();
+
+    const RemoveOutcome outcome = workflow_->RemoveMetadata(cases[i].to_output ? output : "");
+
+    const std::string message = cases[i].finished ? "message Clear Metadata Information Finished!"
+                                                  : "message Clear Metadata Information Error!";
+    const std::string at = "case " + std::to_string(i) + ": " + cases[i].comment;
+    EXPECT_EQ(outcome, cases[i].finished ? RemoveOutcome::kFinished : RemoveOutcome::kFailed) << at;
+    EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", message, "close"})) << at;
+    EXPECT_EQ(ReadFile(file), cases[i].content) << at;
+    EXPECT_EQ(ModeOf(file), cases[i].mode_after) << at;
+    EXPECT_EQ(ReadFile(output), cases[i].to_output ? "saved:" : "") << at;
+    EXPECT_EQ(view_.rows.size(), cases[i].finished ? 0u : 13u) << at;
+    EXPECT_EQ(workflow_->CurrentFileName(), cases[i].finished ? "" : file) << at;
+    EXPECT_EQ(engine_->live_documents, 0) << at;
+    // With no current file left, a second remove does nothing at all.
+    if (cases[i].finished) {
+      view_.log.clear();
+      EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kNothingToDo) << at;
+      EXPECT_TRUE(view_.log.empty()) << at;
+    }
+  }
+}
+
+TEST_F(MetadataWorkflowTest, RemoveWithoutFileDoesNothing) {
+  EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kNothingToDo);
+  EXPECT_TRUE(view_.log.empty());
+  EXPECT_TRUE(engine_->calls.empty());
+}
+
+// The packet of the committed sample, taken from the file as it is stored there
+// (uncompressed), fills every row.
+TEST_F(MetadataWorkflowTest, SamplePacketFillsEveryRow) {
+  const std::filesystem::path source_dir =
+      std::filesystem::path(OSTRINEL_TEST_DATA_DIR).parent_path().parent_path();
+  const std::string pdf = ReadFile(source_dir / "samples" / "sample.pdf");
+  const std::string end_marker = "<?xpacket end=\"w\"?>";
+  const std::size_t begin = pdf.find("<?xpacket begin=");
+  const std::size_t end = pdf.find(end_marker);
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  workflow_->OpenFiles(
+      {AddPdf("sample.pdf", {1, pdf.substr(begin, end + end_marker.size() - begin)})});
+
+  ASSERT_EQ(view_.rows.size(), 13u);
+  for (int i = 0; i < kSummaryItemCount; ++i) {
+    EXPECT_NE(view_.rows[i].ItemValue, "") << "row " << i;
+  }
+  EXPECT_EQ(view_.rows[10].ItemValue, "Ostrinel sample");
+  EXPECT_EQ(view_.rows[11].ItemValue, "Ada Example");
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "progress 1/1", "close"}));
+}
+
+TEST_F(MetadataWorkflowTest, DocumentsAreReleasedAfterEachOpen) {
+  const std::string a = AddPdf("a.pdf", {1, ""});
+  for (int i = 0; i < 1000; ++i) workflow_->OpenPdfFile(a);
+  EXPECT_EQ(Loads().size(), 2000u);
+  EXPECT_EQ(engine_->most_live_documents, 1);
+  EXPECT_EQ(engine_->live_documents, 0);
+}
+
+}  // namespace
+}  // namespace ostrinel

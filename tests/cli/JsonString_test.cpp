@@ -1,0 +1,29 @@
+#include "JsonString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ostrinel {
+namespace {
+
+TEST(JsonStringTest, EscapesAndKeepsEveryByteAsACharacter) {
+  const struct {
+    std::string bytes;
+    std::string json;
+  } cases[] = {
+      {"", "\"\""},
+      {"a\"b\\c/", "\"a\\\"b\\\\c/\""},       // quote, backslash; slash as is
+      {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},  // short escapes
+      {std::string("\x00\x01\x1F\x7F", 4), "\"\\u0000\\u0001\\u001f\x7F\""},  // other controls
+      {"caf\xC3\xA9 \xE2\x82\xAC", "\"caf\xC3\xA9 \xE2\x82\xAC\""},           // valid UTF-8 kept
+      {"caf\xE9 \x80", "\"caf\xC3\xA9 \xC2\x80\""},      // otherwise read as Latin-1
+      {"\xC3\xA9\xFF", "\"\xC3\x83\xC2\xA9\xC3\xBF\""},  // one bad byte: all Latin-1
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(JsonString(cases[i].bytes), cases[i].json) << "case " << i;
+  }
+}
+
+}  // namespace
+}  // namespace ostrinel
