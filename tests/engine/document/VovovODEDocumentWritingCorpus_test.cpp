@@ -15,6 +15,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/Corpus.h"
 #include "support/RunTool.h"
+#include "support/VovovODEStream.h"
 
 namespace {
 
@@ -30,18 +31,9 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-// Loads path into doc as the loading driver does; true when the catalog and
-// its page tree are reachable.
 bool Load(TPDFDocument& doc, const std::string& path) {
-  doc.FileData = ReadFile(path);
-  size_t header = doc.FileData.substr(0, 1024).find("%PDF-");
-  if (header == std::string::npos) return false;
-  doc.Version = doc.FileData.substr(header + 5, 3);
-  doc.ReadXRef();
-  doc.BuildIndObjList();
-  doc.SetPassword("");
-  auto* catalog = PDFCast<TPDFDictionary>(doc.Trailer->GetValue("Root", true));
-  return catalog != nullptr && PDFCast<TPDFDictionary>(catalog->GetValue("Pages", true));
+  TVovovODEMemoryStream stream(ReadFile(path));
+  return doc.LoadFromStream(stream);
 }
 
 // The value after "label:" in a tool's output, trimmed; empty when absent.
@@ -91,6 +83,54 @@ TEST_P(SaveCorpusTest, SavedFileKeepsPagesEncryptionAndValidity) {
   EXPECT_EQ(EncryptionSummary(saved), EncryptionSummary(file.path));
   TPDFDocument reloaded;
   EXPECT_TRUE(Load(reloaded, saved));
+}
+
+std::string PdfText(const std::string& path) {
+  return RunTool({"pdftotext", "-q", path, "-"}).out;
+}
+
+std::u16string Wide(const std::string& path) {
+  return std::u16string(path.begin(), path.end());
+}
+
+// Encrypted files that open with the empty password: every object is
+// decrypted in memory before the save, so every one is encrypted again on
+// the way out. The saved file must give the same text to pdftotext, and the
+// same decrypted objects to the engine, as its source.
+TEST(SaveEncryptedCorpusTest, DecryptedObjectsAreEncryptedAgain) {
+  if (!HaveTool("qpdf") || !HaveTool("pdftotext")) GTEST_SKIP() << "reference tools missing";
+  int saved = 0;
+  for (const CorpusFile& file : LoadCorpus()) {
+    if (file.Field("user_password") != "empty") continue;
+    TPDFDocument doc;
+    if (!Load(doc, file.path) || doc.GetEncryptionState() != 1) continue;
+    SCOPED_TRACE(file.path);
+    auto* encrypt = PDFCast<TPDFIndRef>(doc.Trailer->GetValue("Encrypt"));
+    int32_t encryptNumber = encrypt != nullptr ? encrypt->GetObjectNumber() : -1;
+    for (size_t i = 0; i < doc.IndObjs.size(); ++i) {
+      if (doc.IndObjs[i]->ObjectNumber != encryptNumber) doc.IndObjs[i]->Decrypt();
+    }
+    TempDir dir;
+    const std::string path = (dir / "saved.pdf").string();
+    ASSERT_TRUE(doc.SaveToFile(Wide(path)));
+    ++saved;
+    EXPECT_NE(RunTool({"qpdf", "--check", path}).exit_code, 2);
+    EXPECT_EQ(EncryptionSummary(path), EncryptionSummary(file.path));
+    EXPECT_EQ(PdfText(path), PdfText(file.path));
+    TPDFDocument reloaded;
+    ASSERT_TRUE(Load(reloaded, path));
+    for (const auto& obj : reloaded.IndObjs) {
+      TPDFIndObj* source = doc.FindIndObj(obj->ObjectNumber);
+      if (source == nullptr || obj->ObjectNumber == encryptNumber) continue;
+      obj->Decrypt();
+      // Encrypted in memory by the save; decrypt it again to compare.
+      source->Decrypt();
+      EXPECT_EQ(obj->GetObject()->Serialize(), source->GetObject()->Serialize())
+          << "object " << obj->ObjectNumber;
+    }
+  }
+  RecordProperty("saved", saved);
+  EXPECT_GT(saved, 0) << "no encrypted file with an empty user password in the corpus";
 }
 
 std::string TestName(const ::testing::TestParamInfo<CorpusFile>& info) {

@@ -171,6 +171,20 @@ TEST(SaveToStreamTest, WritesOnlyObjectsTheTrailerReaches) {
   }
 }
 
+// A damaged table points two numbers at one object: the bytes there are
+// object 4's, so object 3 is written from its parsed form (null) rather than
+// as a second copy of object 4.
+TEST(SaveToStreamTest, EveryEntryPointsAtItsOwnObject) {
+  TinyPdf pdf = CatalogFile("/A 3 0 R /B 4 0 R ");
+  pdf.Object(4, "(four)");
+  pdf.offsets[3] = pdf.offsets[4];
+  auto doc = Open(pdf.Finish(pdf.Table("/Root 1 0 R")));
+  std::string out = Save(*doc);
+  EXPECT_EQ(InUse(out), (std::set<int>{1, 2, 3, 4}));
+  EXPECT_NE(out.find("3 0 obj\nnull\nendobj\n"), std::string::npos);
+  EXPECT_EQ(out.find("(four)"), out.rfind("(four)"));
+}
+
 // The removal of metadata: the catalog, parsed and changed in memory, names
 // a new packet; the old one is no longer reached and is not written.
 TEST(SaveToStreamTest, ObjectReplacedInMemoryIsNotWritten) {

@@ -87,6 +87,27 @@ TEST(ScanObjectTextTest, FindsTheObjectsBytesAndItsReferences) {
   }
 }
 
+TEST(ScanObjectTextTest, ReadsTheObjectHeader) {
+  struct Case {
+    std::string text;
+    int64_t number, generation;
+  } cases[] = {
+      {"12 3 obj null endobj", 12, 3},
+      {"\n 7 0 obj<</A 1>>endobj", 7, 0},
+      {"7 0 % comment\n obj 1 endobj", 7, 0},
+      // No header: another keyword, a real number, a missing generation.
+      {"7 0 R", -1, -1},
+      {"7.0 0 obj null endobj", -1, -1},
+      {"7 obj null endobj", -1, -1},
+      {"", -1, -1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TPDFObjectScan scan = ScanObjectText(cases[i].text, LengthOfObject9);
+    EXPECT_EQ(scan.HeaderNumber, cases[i].number) << "row " << i;
+    EXPECT_EQ(scan.HeaderGeneration, cases[i].generation) << "row " << i;
+  }
+}
+
 TEST(ScanIntegerObjectTest, GivesTheValueOfAnIntegerObject) {
   struct Case {
     std::string text;
