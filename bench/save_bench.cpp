@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "document/VovovODEDocument.h"
-#include "document/VovovODEIndObj.h"
-#include "structure/VovovODEStructure.h"
 #include "support/VovovODEStream.h"
 
 namespace {
@@ -66,13 +64,8 @@ const std::string& LargeFile() {
 
 std::unique_ptr<TPDFDocument> Load(const std::string& file) {
   auto doc = std::make_unique<TPDFDocument>();
-  doc->FileData = file;
-  doc->Version = "1.7";
-  doc->ReadXRef();
-  doc->BuildIndObjList();
-  doc->SetPassword("");
-  // What loading parses: the catalog and the page tree root.
-  PDFCast<TPDFDictionary>(doc->Trailer->GetValue("Root", true))->GetValue("Pages", true);
+  TVovovODEMemoryStream stream(file);
+  doc->LoadFromStream(stream);
   return doc;
 }
 

@@ -225,7 +225,8 @@ TEST(SaveToStreamTest, OldVersionOfAnUpdatedObjectIsNotCopied) {
 
 // Catalog, page tree and page in object stream 4, read through the
 // cross-reference stream 5; an orphan object 6 in the object stream too.
-std::string ObjectStreamFile() {
+// trailerExtra goes into the trailer.
+std::string ObjectStreamFile(const std::string& trailerExtra = "") {
   const std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
                                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                            "<< /Type /Page /Parent 2 0 R >>", "(orphan)"};
@@ -244,7 +245,8 @@ std::string ObjectStreamFile() {
   int64_t xref = static_cast<int64_t>(pdf.data.size());
   std::string entries = StreamEntry({{0, 1}, {0, 4}, {65535, 2}}) + compressed(0) + compressed(1) +
                         compressed(2) + plain(pdf.offsets[4]) + plain(xref) + compressed(3);
-  pdf.XRefStream(5, "/Size 7 /W [1 4 2] /Root 1 0 R /DecodeParms << /Columns 7 >>", entries);
+  pdf.XRefStream(5, "/Size 7 /W [1 4 2] /Root 1 0 R /DecodeParms << /Columns 7 >> " + trailerExtra,
+                 entries);
   return pdf.Finish(xref);
 }
 
@@ -301,6 +303,64 @@ TEST(SaveToStreamTest, RefusesToWriteObjectsLostInTheirObjectStream) {
     auto doc = Open(file);
     TVovovODEMemoryStream stream;
     EXPECT_EQ(doc->SaveToStream(stream), cases[i].saved) << "row " << i;
+    if (!cases[i].saved) {
+      EXPECT_TRUE(stream.Data().empty()) << "row " << i;
+    }
+  }
+}
+
+// Encryption the engine cannot handle, and a standard handler whose
+// passwords are not the empty one.
+const std::string kUnsupportedEncrypt = "/Encrypt << /Filter /Adobe.PubSec /V 4 /R 4 >>";
+const std::string kLockedEncrypt = "/Encrypt << /Filter /Standard /V 1 /R 2 /O <" +
+                                   std::string(64, '0') + "> /U <" + std::string(64, '0') +
+                                   "> /P -4 >> /ID [<00112233> <00112233>]";
+
+// Without a ready cipher, objects of object streams cannot be read (the
+// streams are still encrypted) and plain content made in memory cannot be
+// encrypted: such a save is refused. What needs no cipher is copied as the
+// source has it.
+TEST(SaveToStreamTest, RefusesWhatTheCipherCannotHandle) {
+  struct Case {
+    std::string trailerExtra;
+    bool objectStreams;
+    std::string added;  // the text of a new object the catalog refers to
+    bool saved;
+  } cases[] = {
+      {kUnsupportedEncrypt, true, "", false},
+      {kLockedEncrypt, true, "", false},
+      {kLockedEncrypt, false, "(secret)", false},
+      {kUnsupportedEncrypt, false, "(secret)", false},
+      // An empty string or stream reads the same encrypted or not.
+      {kLockedEncrypt, false, "()", true},
+      {kUnsupportedEncrypt, false, "", true},
+      {"", true, "(secret)", true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string file;
+    if (cases[i].objectStreams) {
+      file = ObjectStreamFile(cases[i].trailerExtra);
+    } else {
+      TinyPdf pdf = CatalogFile("/S 3 0 R ");
+      pdf.Stream(3, "", "encrypted bytes");
+      file = pdf.Finish(pdf.Table("/Root 1 0 R " + cases[i].trailerExtra));
+    }
+    auto doc = Open(file);
+    TPDFStructure& store = *doc->Structure;
+    TPDFObject* added = cases[i].added.empty() ? static_cast<TPDFObject*>(store.MakeStream(""))
+                                               : store.ParseObject(cases[i].added);
+    auto* catalog = PDFCast<TPDFDictionary>(doc->FindIndObj(1)->GetObject());
+    ASSERT_NE(catalog, nullptr) << "row " << i;
+    catalog->SetValue("Added", doc->AddIndirect(added));
+    TVovovODEMemoryStream stream;
+    EXPECT_EQ(doc->SaveToStream(stream), cases[i].saved) << "row " << i;
+    if (cases[i].saved && !cases[i].objectStreams) {
+      size_t start = file.find("3 0 obj");
+      std::string object3 = file.substr(start, file.find("endobj\n", start) + 7 - start);
+      EXPECT_NE(stream.Data().find(object3), std::string::npos) << "row " << i;
+      EXPECT_NE(ReadWritten(stream.Data()).trailer.find("/Encrypt <<\n/Filter"), std::string::npos)
+          << "row " << i;
+    }
     if (!cases[i].saved) {
       EXPECT_TRUE(stream.Data().empty()) << "row " << i;
     }
