@@ -81,8 +81,8 @@ bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
   const int64_t header = TextPos(kPdfHeader, doc.FileData);
   if (header <= 1) return false;
   doc.RegisteredObjectNumbers->Clear();
-  // The offsets noted by the first parse count from the file's first byte;
-  // left in place they would cut object texts short.
+  // The sections the first parse noted are positions in the bytes before
+  // the cut; the parse below notes its own.
   doc.XRefSectionOffsets.clear();
   doc.FileData.erase(0, static_cast<size_t>(header - 1));
   return doc.ParseFileData();
