@@ -1,0 +1,39 @@
+#include "document/VovovODEDocument.h"
+
+#include "content/VovovODEFont.h"
+#include "document/VovovODEIndObj.h"
+#include "document/VovovODEPageTree.h"
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODEIntegerSet.h"
+
+TPDFDocument::TPDFDocument()
+    : RegisteredObjectNumbers(std::make_unique<DAVEZadeviDevivuVoradovUdiz>()),
+      Structure(std::make_unique<TPDFStructure>()) {
+  Structure->OnResolveReference = [this](TPDFObject* sender, int32_t objectNumber,
+                                         int32_t generation) {
+    return LookupIndObj(sender, objectNumber, generation);
+  };
+  Structure->OnNewIndirectObject = [this](TPDFObject* sender, int32_t& objectNumber,
+                                          int32_t& generation, TPDFObject* obj) {
+    RegisterNewIndObj(sender, objectNumber, generation, obj);
+  };
+  Clear();
+}
+
+TPDFDocument::~TPDFDocument() = default;
+
+// The object-stream records go with the store: their stream objects and
+// offset tables are freed by Structure->Clear.
+void TPDFDocument::Clear() {
+  Structure->Clear();
+  ObjectStreams.clear();
+  Trailer = Structure->MakeDictionary();
+  IndObjs.clear();
+  IndObjNumbers.clear();
+  IndObjPositions.clear();
+  FileData.clear();
+  PageTree = std::make_unique<TPDFPageTree>(nullptr, &PageList);
+  Fonts.clear();
+  AcceptedPassword.clear();
+  Encryption = TPDFEncryption();
+}

@@ -1,0 +1,226 @@
+// One PDF document held by the engine: the whole file in memory, its object
+// store, its indirect objects, its trailer, its page tree, its fonts and the
+// state of its security handler. The operations are split by concern across
+// several .cpp files: the record and its construction (VovovODEDocument.cpp),
+// the cross-reference handlers (VovovODEDocumentXRef.cpp), the indirect
+// objects (VovovODEDocumentObjects.cpp) and the security handler
+// (VovovODEDocumentSecurity.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DAVEZadeviDevivuVoradovUdiz;
+class TPDFArray;
+class TPDFDictionary;
+class TPDFFont;
+class TPDFIndObj;
+class TPDFIndRef;
+class TPDFObject;
+class TPDFObjectStream;
+class TPDFPageTree;
+class TPDFStructure;
+
+// The password a document holds when none was supplied. The leading NUL keeps
+// it apart from every password a user can type.
+inline constexpr std::string_view kNoPasswordMarker{"\0ostrinel:no-password", 21};
+
+// Object numbers above this are ignored when cross-reference entries are
+// gathered: the set of registered numbers grows with the highest number, and a
+// hostile table must not make it allocate gigabytes.
+inline constexpr int32_t kMaxObjectNumber = 8388607;
+
+// One accepted cross-reference entry.
+struct TPDFXRefEntry {
+  int32_t ObjectNumber = 0;
+  // 0 for compressed entries.
+  int32_t Generation = 0;
+  // Byte offset of the object in the file (0 for compressed entries); in a
+  // table being written, the offset in the output.
+  int64_t Offset = 0;
+  // Set for every entry gathered while reading; cleared for free entries of a
+  // table being written.
+  bool InUse = false;
+  // For compressed entries: the object stream that holds the object, and the
+  // object's index inside it.
+  int32_t StreamObjectNumber = 0;
+  int32_t StreamIndex = 0;
+  bool Compressed = false;
+};
+
+// What the trailer's /Encrypt entry says, as the security handler reads it.
+struct TPDFEncryption {
+  // The trailer has an /Encrypt entry.
+  bool Encrypted = false;
+  // The /Encrypt entry has been examined since the last reset.
+  bool EncryptionRead = false;
+  // 0 when the combination is not supported.
+  int32_t KeyLengthBits = 0;
+  // /R and /V when supported, else 0; EncryptVersion 0 marks "not supported".
+  int32_t EncryptRevision = 0;
+  int32_t EncryptVersion = 0;
+  // The /O and /U strings (32 bytes in valid files) and /P.
+  std::string OwnerEntry;
+  std::string UserEntry;
+  int32_t PermissionsEntry = 0;
+  // The crypt filter's method is AESV2.
+  bool UsesAESV2 = false;
+  // False when a V4 /Encrypt dictionary says /EncryptMetadata false: streams of
+  // /Type /Metadata are then stored plain and are neither decrypted nor
+  // encrypted.
+  bool EncryptMetadata = true;
+};
+
+class TPDFDocument {
+ public:
+  // An empty document: no objects, an empty trailer, a page tree over no
+  // dictionary. The store resolves references through LookupIndObj and
+  // registers new indirect objects through RegisterNewIndObj.
+  TPDFDocument();
+  virtual ~TPDFDocument();
+  TPDFDocument(const TPDFDocument&) = delete;
+  TPDFDocument& operator=(const TPDFDocument&) = delete;
+
+  // Resets to an empty document: frees every object of the store, gives a new
+  // empty trailer, empties the indirect objects, the file data, the fonts, the
+  // accepted password and the encryption record, and replaces the page tree by
+  // one over no dictionary. Version is kept.
+  void Clear();
+
+  // --- Cross-reference data (VovovODEDocumentXRef.cpp) ---
+
+  // Reads the cross-reference chain of FileData from the offset after the
+  // last "startxref": the trailer becomes nil, XRefEntries is gathered anew
+  // and trimmed to XRefEntryCount, and the newest trailer read becomes
+  // Trailer. True when every section of the chain was read. Entries and the
+  // trailer read before a failure are kept.
+  bool ReadXRef();
+  // The reader's entry handler. 'n' (first = offset, second = generation) and
+  // 'c' (first = object stream number, second = index) store an entry unless
+  // the number already has one or is above kMaxObjectNumber; other types are
+  // ignored and leave the number free for older sections.
+  void AddXRefEntry(int32_t objectNumber, int64_t first, char type, int32_t second);
+  // The reader's trailer handler: the first text that parses as a dictionary
+  // becomes Trailer, without its Prev, Type, W, Index, Length and Filter.
+  void SetTrailer(const std::string& text);
+  // The reader's section handler: an offset of 0 or more is appended to
+  // XRefSectionOffsets; a negative one zeroes every element equal to -offset.
+  void NoteXRefSection(int64_t offset);
+
+  // --- Indirect objects (VovovODEDocumentObjects.cpp) ---
+
+  // Builds IndObjs from the in-use entries of XRefEntries, in ascending order
+  // of file offset (compressed objects first); each object's text ends at
+  // the next object or cross-reference section. Ends with IndexIndObjs.
+  void BuildIndObjList();
+  // Rebuilds IndObjNumbers and IndObjPositions after a change to IndObjs.
+  void IndexIndObjs();
+  // The indirect object numbered objectNumber, or nil.
+  TPDFIndObj* FindIndObj(int32_t objectNumber) const;
+  // The text to parse for obj: its span of FileData, or for an object in an
+  // object stream its slot there behind an "n g obj" header; a placeholder
+  // that parses as null when the slot cannot be found.
+  std::string GetIndObjText(TPDFIndObj* obj);
+  // The store's reference handler: the parsed object numbered objectNumber
+  // (parsed on first use), or nil. The generation is not checked.
+  TPDFObject* LookupIndObj(TPDFObject* sender, int32_t objectNumber, int32_t generation);
+  // Registers obj, an object of Structure made in memory, as a new indirect
+  // object numbered after the highest existing one, generation 0, and sets
+  // the trailer's /Size to that number plus 1. The document owns the record.
+  TPDFIndObj* AddIndObj(TPDFObject* obj);
+  // The store's new-object handler: AddIndObj, answering the numbers.
+  void RegisterNewIndObj(TPDFObject* sender, int32_t& objectNumber, int32_t& generation,
+                         TPDFObject* obj);
+  // AddIndObj, then a new reference to the object.
+  TPDFIndRef* AddIndirect(TPDFObject* obj);
+  // For an encrypted document whose password was accepted: decrypts the
+  // object numbered objectNumber and, through PrepareReferences, everything it
+  // refers to. Each object is decrypted at most once, so cycles end.
+  void PrepareIndObj(int32_t objectNumber, int32_t generation = 0);
+  // PrepareIndObj for every reference inside obj (dictionary values, array
+  // items; a stream's dictionary is not walked).
+  void PrepareReferences(TPDFObject* obj);
+
+  // --- Standard security handler (VovovODEDocumentSecurity.cpp) ---
+
+  // 0 not encrypted, 1 encrypted with a supported standard-handler
+  // combination, 2 encrypted otherwise. Reads /Encrypt first if not yet read.
+  int GetEncryptionState();
+  // Fills Encryption from the trailer's /Encrypt entry.
+  void ReadEncryptDictionary();
+  // Stores p as PermissionBits.
+  void SetPermissions(int32_t p);
+  // The trailer's /ID array, created when there is none.
+  TPDFArray* GetDocumentID();
+  // The key derivation core: the owner key of password, and the document key
+  // and /U value that password gives as user password. False when the
+  // encryption is not a supported combination.
+  bool DeriveKeys(const std::string& password, std::string& ownerKey, std::string& documentKey,
+                  std::string& userValue);
+  // Password tests; each leaves the document key it computed in ComputedKey.
+  bool CheckUserPassword(const std::string& password);
+  bool CheckOwnerPassword(const std::string& password);
+  // Tests password as user, then as owner password: accepted, it is recorded
+  // as "!" + password in AcceptedPassword and ComputedKey becomes
+  // EncryptionKey; refused, AcceptedPassword is emptied.
+  void SetPassword(const std::string& password);
+  // The key for the strings and streams of one indirect object.
+  std::string GetObjectKey(int32_t objectNumber, int32_t generation);
+  // Encrypt or decrypt every string and stream data inside obj under key;
+  // references are not followed. AES encryption throws std::runtime_error
+  // when the random source gives no IV.
+  void EncryptObjectTree(const std::string& key, TPDFObject* obj);
+  void DecryptObjectTree(const std::string& key, TPDFObject* obj);
+
+  // --- The record ---
+
+  // Object numbers that already have a cross-reference entry; the first
+  // registration wins.
+  std::unique_ptr<DAVEZadeviDevivuVoradovUdiz> RegisteredObjectNumbers;
+  // Entries gathered while reading (XRefEntryCount slots used); rebuilt by
+  // the writer as the table it writes.
+  std::vector<TPDFXRefEntry> XRefEntries;
+  int32_t XRefEntryCount = 0;
+  int32_t FontCounter = 0;
+  // File offsets of the cross-reference sections read; they end object texts.
+  std::vector<int64_t> XRefSectionOffsets;
+  // Decoded object streams; each is linked to its stream object.
+  std::vector<std::unique_ptr<TPDFObjectStream>> ObjectStreams;
+  // The header's version text, for example "1.7".
+  std::string Version;
+  // Every byte of the loaded file.
+  std::string FileData;
+  // The object store; every object of the document belongs to it.
+  std::unique_ptr<TPDFStructure> Structure;
+  // The indirect objects, and the search index over them: object numbers
+  // ascending, and for each the position of its object in IndObjs.
+  std::vector<std::unique_ptr<TPDFIndObj>> IndObjs;
+  std::vector<int32_t> IndObjNumbers;
+  std::vector<int32_t> IndObjPositions;
+  // The document trailer, an object of Structure; never nil outside a
+  // cross-reference read.
+  TPDFDictionary* Trailer = nullptr;
+  std::unique_ptr<TPDFPageTree> PageTree;
+  // Handed to the page tree; nothing adds to it. The pages belong to the store.
+  std::vector<TPDFDictionary*> PageList;
+  // The fonts added, in the order added.
+  std::vector<std::unique_ptr<TPDFFont>> Fonts;
+  TPDFEncryption Encryption;
+  // Empty while no password is accepted, else "!" + the accepted password.
+  std::string AcceptedPassword;
+  // Set when a load found no page tree.
+  bool PagesMissing = false;
+  // The document key in force, and the key of the last password test.
+  std::string EncryptionKey;
+  std::string ComputedKey;
+  // /P as it goes into key derivation.
+  uint32_t PermissionBits = 0;
+  // 0 RC4 with a 40-bit key, 1 RC4 with a longer key, 2 AES.
+  uint8_t CipherKind = 0;
+  std::string Password{kNoPasswordMarker};
+  // Size in bytes of the file last loaded or written.
+  int64_t SourceFileSize = 0;
+};

@@ -1,0 +1,238 @@
+// The document's indirect objects: the list built from the cross-reference
+// entries, the search index over it, object texts (file spans and object
+// stream slots), new objects, and the decryption walk over references.
+#include <algorithm>
+#include <numeric>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEIndObj.h"
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODETextFunctions.h"
+
+namespace {
+
+// Adds the object number of every reference inside obj to numbers. A
+// stream's dictionary is not walked.
+void CollectReferences(TPDFObject* obj, std::vector<int32_t>& numbers) {
+  if (auto* ref = PDFCast<TPDFIndRef>(obj)) {
+    numbers.push_back(ref->GetObjectNumber());
+  } else if (auto* dict = PDFCast<TPDFDictionary>(obj)) {
+    TPDFName* key = nullptr;
+    TPDFObject* value = nullptr;
+    for (int i = 0; dict->GetEntry(i, key, value); ++i) CollectReferences(value, numbers);
+  } else if (auto* array = PDFCast<TPDFArray>(obj)) {
+    for (int i = 0; i < array->Count(); ++i) CollectReferences(array->GetItem(i), numbers);
+  }
+}
+
+// The text an object of an object stream parses as when its slot cannot be
+// found: a null object.
+std::string PlaceholderText(const TPDFIndObj* obj) {
+  return IntToText(obj->ObjectNumber) + " " + IntToText(obj->Generation) + " obj\rnull\rendobj";
+}
+
+// A number item of an object stream's offset table.
+bool TableNumber(TPDFArray* table, int64_t index, int64_t& value) {
+  if (index < 0 || index >= table->Count()) return false;
+  auto* number = PDFCast<TPDFNumeric>(table->GetItem(static_cast<int>(index)));
+  if (number == nullptr) return false;
+  value = number->GetInteger();
+  return true;
+}
+
+// The text of obj's slot in an object stream: an object header, then the
+// bytes from the slot's offset to the next slot's (the last slot runs to the
+// end of the data). The placeholder when the table does not list obj there.
+std::string SlotText(const TPDFIndObj* obj, const TPDFObjectStream* record) {
+  int64_t count = record->ObjectCount;
+  int64_t index = obj->StreamIndex;
+  TPDFArray* table = record->OffsetTable;
+  if (record->FirstOffset <= 0 || count <= 0 || index < 0 || index >= count || table == nullptr ||
+      table->Count() < 2 * count) {
+    return PlaceholderText(obj);
+  }
+  int64_t number = 0;
+  int64_t start = 0;
+  if (!TableNumber(table, 2 * index, number) || number != obj->ObjectNumber ||
+      !TableNumber(table, 2 * index + 1, start)) {
+    return PlaceholderText(obj);
+  }
+  const std::string& data = record->DecodedData;
+  int64_t end = 0;
+  if (index >= count - 1 || !TableNumber(table, 2 * index + 3, end)) {
+    end = static_cast<int64_t>(data.size());
+  }
+  std::string text = IntToText(obj->ObjectNumber) + " " + IntToText(obj->Generation) + " obj\r";
+  int64_t from = std::max<int64_t>(record->FirstOffset + start, 0);
+  if (end > start && from < static_cast<int64_t>(data.size())) {
+    text += data.substr(static_cast<size_t>(from), static_cast<size_t>(end - start));
+  }
+  return text;
+}
+
+}  // namespace
+
+// Section offsets take part in the order so that an object's text ends
+// before a cross-reference section that follows it. A text ends at the next
+// greater offset: entries that share an offset (a damaged table) all get the
+// text there, and the one whose header matches parses, whatever the order.
+void TPDFDocument::BuildIndObjList() {
+  struct TKey {
+    int64_t Offset;
+    int32_t Entry;  // -1 for a section offset
+  };
+  std::vector<TKey> keys;
+  keys.reserve(XRefSectionOffsets.size() + XRefEntries.size());
+  for (int64_t offset : XRefSectionOffsets) keys.push_back({std::max<int64_t>(offset, 0), -1});
+  for (size_t i = 0; i < XRefEntries.size(); ++i) {
+    if (!XRefEntries[i].InUse) continue;
+    keys.push_back({std::max<int64_t>(XRefEntries[i].Offset, 0), static_cast<int32_t>(i)});
+  }
+  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+    return a.Offset != b.Offset ? a.Offset < b.Offset : a.Entry < b.Entry;
+  });
+  IndObjs.clear();
+  auto fileSize = static_cast<int64_t>(FileData.size());
+  size_t next = 0;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (keys[k].Entry < 0) continue;
+    const TPDFXRefEntry& entry = XRefEntries[static_cast<size_t>(keys[k].Entry)];
+    if (entry.Generation < 0) continue;
+    next = std::max(next, k + 1);
+    while (next < keys.size() && keys[next].Offset == keys[k].Offset) ++next;
+    int64_t end = next < keys.size() ? keys[next].Offset : fileSize;
+    auto obj = std::make_unique<TPDFIndObj>(this);
+    obj->ObjectNumber = entry.ObjectNumber;
+    obj->Generation = entry.Generation;
+    obj->TextOffset = entry.Offset;
+    obj->TextLength = end - entry.Offset;
+    obj->InObjectStream = entry.Compressed;
+    obj->StreamObjectNumber = entry.StreamObjectNumber;
+    obj->StreamIndex = entry.StreamIndex;
+    IndObjs.push_back(std::move(obj));
+  }
+  IndexIndObjs();
+}
+
+void TPDFDocument::IndexIndObjs() {
+  std::vector<int32_t> positions(IndObjs.size());
+  std::iota(positions.begin(), positions.end(), 0);
+  std::stable_sort(positions.begin(), positions.end(), [this](int32_t a, int32_t b) {
+    return IndObjs[static_cast<size_t>(a)]->ObjectNumber <
+           IndObjs[static_cast<size_t>(b)]->ObjectNumber;
+  });
+  IndObjNumbers.resize(positions.size());
+  for (size_t i = 0; i < positions.size(); ++i) {
+    IndObjNumbers[i] = IndObjs[static_cast<size_t>(positions[i])]->ObjectNumber;
+  }
+  IndObjPositions = std::move(positions);
+}
+
+TPDFIndObj* TPDFDocument::FindIndObj(int32_t objectNumber) const {
+  auto it = std::lower_bound(IndObjNumbers.begin(), IndObjNumbers.end(), objectNumber);
+  if (it == IndObjNumbers.end() || *it != objectNumber) return nullptr;
+  return IndObjs[static_cast<size_t>(
+                     IndObjPositions[static_cast<size_t>(it - IndObjNumbers.begin())])]
+      .get();
+}
+
+std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
+  if (!obj->InObjectStream) {
+    if (obj->TextOffset <= 0 || obj->TextLength <= 0) return std::string();
+    auto offset = static_cast<size_t>(obj->TextOffset);
+    if (offset >= FileData.size()) return std::string();
+    return FileData.substr(offset, static_cast<size_t>(obj->TextLength));
+  }
+  TPDFIndObj* holder = FindIndObj(obj->StreamObjectNumber);
+  auto* stream = holder != nullptr ? PDFCast<TPDFStream>(holder->GetObject()) : nullptr;
+  if (stream == nullptr || stream->GetDictionary()->GetTypeName() != "ObjStm") {
+    return PlaceholderText(obj);
+  }
+  TPDFObjectStream* record = stream->GetObjectStream();
+  if (record == nullptr) {
+    // An encrypted object stream is decrypted as a whole before its objects
+    // are cut from it.
+    if (GetEncryptionState() == 1 && !AcceptedPassword.empty()) {
+      std::string password = AcceptedPassword.substr(1);
+      if (!CheckUserPassword(password)) CheckOwnerPassword(password);
+      holder->Decrypt();
+    }
+    auto made = std::make_unique<TPDFObjectStream>();
+    TPDFDictionary* dict = stream->GetDictionary();
+    made->FirstOffset = dict->GetIntegerEntry("First", 0);
+    made->ObjectCount = dict->GetIntegerEntry("N", 0);
+    made->DecodedData = stream->GetDecodedData();
+    std::string table = made->FirstOffset > 0
+                            ? made->DecodedData.substr(0, static_cast<size_t>(made->FirstOffset))
+                            : std::string();
+    made->OffsetTable = PDFCast<TPDFArray>(Structure->ParseObject("[ " + table + " ]"));
+    record = made.get();
+    stream->SetObjectStream(record);
+    ObjectStreams.push_back(std::move(made));
+  }
+  return SlotText(obj, record);
+}
+
+TPDFObject* TPDFDocument::LookupIndObj(TPDFObject*, int32_t objectNumber, int32_t) {
+  TPDFIndObj* obj = FindIndObj(objectNumber);
+  return obj != nullptr ? obj->GetObject() : nullptr;
+}
+
+// New objects are numbered after the highest existing one, never in gaps.
+// Their contents are plain, so in an encrypted document the writer encrypts
+// them like every decrypted object.
+TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* obj) {
+  auto* size = PDFCast<TPDFNumeric>(Trailer->GetValue("Size"));
+  if (size == nullptr) {
+    size = Structure->MakeNumeric(1);
+    Trailer->SetValue("Size", size);
+  }
+  int32_t highest = IndObjNumbers.empty() ? 0 : std::max(IndObjNumbers.back(), 0);
+  auto made = std::make_unique<TPDFIndObj>(this);
+  made->ObjectNumber = highest + 1;
+  made->Object = obj;
+  made->Parsed = true;
+  made->Decrypted = true;
+  obj->SetIndirect(highest + 1, 0);
+  TPDFIndObj* added = made.get();
+  IndObjs.push_back(std::move(made));
+  // The new number is the highest, so the index grows at its end.
+  IndObjNumbers.push_back(highest + 1);
+  IndObjPositions.push_back(static_cast<int32_t>(IndObjs.size() - 1));
+  size->SetNumber(highest + 2);
+  return added;
+}
+
+void TPDFDocument::RegisterNewIndObj(TPDFObject*, int32_t& objectNumber, int32_t& generation,
+                                     TPDFObject* obj) {
+  TPDFIndObj* added = AddIndObj(obj);
+  objectNumber = added->ObjectNumber;
+  generation = added->Generation;
+}
+
+TPDFIndRef* TPDFDocument::AddIndirect(TPDFObject* obj) {
+  TPDFIndObj* added = AddIndObj(obj);
+  return Structure->MakeIndRef(added->ObjectNumber, added->Generation);
+}
+
+// Walks with a list of pending numbers rather than by recursion: long chains
+// of references (outlines, page lists) must not exhaust the call stack. An
+// object is marked decrypted before its references are followed, so cycles
+// end.
+void TPDFDocument::PrepareIndObj(int32_t objectNumber, int32_t) {
+  if (GetEncryptionState() != 1 || AcceptedPassword.empty()) return;
+  std::vector<int32_t> pending{objectNumber};
+  while (!pending.empty()) {
+    TPDFIndObj* obj = FindIndObj(pending.back());
+    pending.pop_back();
+    if (obj == nullptr || obj->Decrypted) continue;
+    obj->Decrypt();
+    if (obj->Decrypted) CollectReferences(obj->Object, pending);
+  }
+}
+
+void TPDFDocument::PrepareReferences(TPDFObject* obj) {
+  std::vector<int32_t> numbers;
+  CollectReferences(obj, numbers);
+  for (int32_t number : numbers) PrepareIndObj(number);
+}

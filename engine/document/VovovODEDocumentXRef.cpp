@@ -1,0 +1,88 @@
+// The document's side of the cross-reference read: which entry wins when an
+// object number is listed more than once, and which trailer is kept.
+#include <algorithm>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEXRef.h"
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODEIntegerSet.h"
+
+namespace {
+
+// Slots of XRefEntries at the start of a read; the array doubles whenever
+// fewer than kMinFreeXRefSlots remain, so large tables grow in few steps.
+constexpr size_t kInitialXRefSlots = 1000;
+constexpr size_t kMinFreeXRefSlots = 10;
+
+}  // namespace
+
+bool TPDFDocument::ReadXRef() {
+  if (Trailer != nullptr) Trailer->ReleaseTree();
+  Trailer = nullptr;
+  XRefEntries.assign(kInitialXRefSlots, TPDFXRefEntry());
+  XRefEntryCount = 0;
+  bool read = false;
+  {
+    TPDFXRefReader reader(FileData);
+    reader.OnEntry = [this](int32_t number, int64_t first, char type, int32_t second) {
+      AddXRefEntry(number, first, type, second);
+    };
+    reader.OnTrailer = [this](const std::string& text) { SetTrailer(text); };
+    reader.OnSection = [this](int64_t offset) { NoteXRefSection(offset); };
+    read = reader.ReadSection(reader.FindStartXRef());
+  }
+  XRefEntries.resize(static_cast<size_t>(XRefEntryCount));
+  // A chain that failed before any trailer leaves an empty one, so the
+  // document never goes on without a trailer.
+  if (Trailer == nullptr) Trailer = Structure->MakeDictionary();
+  return read;
+}
+
+// Free entries do not register their number, so they never hide an in-use
+// entry of an older section.
+void TPDFDocument::AddXRefEntry(int32_t objectNumber, int64_t first, char type, int32_t second) {
+  if (objectNumber < 0 || objectNumber > kMaxObjectNumber) return;
+  if (type != 'n' && type != 'c') return;
+  if (!RegisteredObjectNumbers->Include(static_cast<uint32_t>(objectNumber))) return;
+  TPDFXRefEntry entry;
+  entry.ObjectNumber = objectNumber;
+  entry.InUse = true;
+  if (type == 'n') {
+    entry.Generation = second;
+    entry.Offset = first;
+  } else {
+    entry.Compressed = true;
+    // A stream number out of range names no object stream.
+    entry.StreamObjectNumber =
+        first >= 0 && first <= kMaxObjectNumber ? static_cast<int32_t>(first) : -1;
+    entry.StreamIndex = second;
+  }
+  if (static_cast<size_t>(XRefEntryCount) >= XRefEntries.size()) {
+    XRefEntries.resize(std::max(kInitialXRefSlots, XRefEntries.size() * 2));
+  }
+  XRefEntries[static_cast<size_t>(XRefEntryCount++)] = entry;
+  if (XRefEntries.size() - static_cast<size_t>(XRefEntryCount) < kMinFreeXRefSlots) {
+    XRefEntries.resize(XRefEntries.size() * 2);
+  }
+}
+
+// The newest trailer is reported first, so only it is kept.
+void TPDFDocument::SetTrailer(const std::string& text) {
+  if (Trailer != nullptr) return;
+  TPDFObject* parsed = Structure->ParseObject(text);
+  auto* dict = PDFCast<TPDFDictionary>(parsed);
+  if (dict == nullptr) {
+    parsed->ReleaseTree();
+    return;
+  }
+  for (const char* key : {"Prev", "Type", "W", "Index", "Length", "Filter"}) dict->DeleteKey(key);
+  Trailer = dict;
+}
+
+void TPDFDocument::NoteXRefSection(int64_t offset) {
+  if (offset >= 0) {
+    XRefSectionOffsets.push_back(offset);
+    return;
+  }
+  std::replace(XRefSectionOffsets.begin(), XRefSectionOffsets.end(), -offset, int64_t{0});
+}

@@ -1,0 +1,195 @@
+#include "document/VovovODEIndObj.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "document/VovovODEDocument.h"
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODETextFunctions.h"
+
+namespace {
+
+// Parsing one object can need another one first: an indirect /Length, or the
+// object stream that holds it, which can itself lie in an object stream.
+// Real files go two or three levels deep; a hostile chain must not exhaust
+// the call stack. Past this depth the object asked for is not parsed now and
+// reads as missing; a later, shallower request parses it.
+constexpr int kMaxNestedParses = 64;
+int nestedParses = 0;
+
+class TNestedParse {
+ public:
+  TNestedParse() { ++nestedParses; }
+  ~TNestedParse() { --nestedParses; }
+  TNestedParse(const TNestedParse&) = delete;
+  TNestedParse& operator=(const TNestedParse&) = delete;
+};
+
+// The bytes "stream" and its line end take at least, with "endstream" after
+// the dictionary; less text after the dictionary cannot hold a stream.
+constexpr size_t kMinStreamTail = 14;
+
+bool IsDigitOrPoint(char c) {
+  return (c >= '0' && c <= '9') || c == '.';
+}
+
+bool IsWhite(char c) {
+  return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+// Bytes that end a keyword without white space: "obj(" starts a string as
+// surely as "obj (" does.
+bool IsDelimiter(char c) {
+  return std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
+}
+
+bool IsStreamPad(char c) {
+  return c == '\0' || c == '\t' || c == '\f' || c == ' ';
+}
+
+// Drops white space from the start of text, keeping at least one byte.
+void DropLeadingWhite(std::string& text) {
+  size_t i = 0;
+  while (i + 1 < text.size() && IsWhite(text[i])) ++i;
+  text.erase(0, i);
+}
+
+// A metadata stream that the document stores plain (/EncryptMetadata false).
+bool IsPlainMetadata(TPDFDocument* document, TPDFObject* obj) {
+  auto* stream = PDFCast<TPDFStream>(obj);
+  return !document->Encryption.EncryptMetadata && stream != nullptr &&
+         stream->GetDictionary()->GetTypeName() == "Metadata";
+}
+
+}  // namespace
+
+TPDFObject* TPDFIndObj::GetObject() {
+  if (!Parsed) Parse();
+  return Object;
+}
+
+void TPDFIndObj::Parse() {
+  if (nestedParses >= kMaxNestedParses) return;
+  Parsed = true;
+  TNestedParse nested;
+  TPDFStructure* store = Document->Structure.get();
+  std::string text = Document->GetIndObjText(this);
+  // Objects are cut from an object stream after it was decrypted as a whole.
+  if (InObjectStream) Decrypted = true;
+  int32_t number = TextToIntDef(TakeNumber(text), 0);
+  int32_t generation = TextToIntDef(TakeNumber(text), 0);
+  TPDFObject* obj = nullptr;
+  if (number == ObjectNumber && generation == Generation && TakeKeyword(text) == "obj") {
+    obj = store->ParseObject(text);
+    int64_t start = 0;
+    int64_t length = 0;
+    auto* dict = PDFCast<TPDFDictionary>(obj);
+    if (dict != nullptr && LocateStreamData(text, start, length)) {
+      TPDFStream* stream = store->MakeStream(
+          text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+      TPDFDictionary* streamDict = stream->GetDictionary();
+      TPDFObject* madeLength = streamDict->GetValue("Length");
+      streamDict->AssignFrom(dict);
+      store->ReleaseObject(madeLength);
+      store->ReleaseObject(dict);
+      // The byte count taken replaces the /Length read, an indirect one too.
+      TPDFObject* readLength = streamDict->GetValue("Length");
+      streamDict->SetValue("Length", store->MakeNumeric(static_cast<double>(length)));
+      store->ReleaseObject(readLength);
+      obj = stream;
+    }
+  } else {
+    obj = store->MakeNull();
+  }
+  Object = obj;
+  obj->SetIndirect(number, generation);
+}
+
+bool TPDFIndObj::LocateStreamData(const std::string& text, int64_t& start, int64_t& length) {
+  if (text.find("stream") == std::string::npos) return false;
+  TPDFStructure scratch;
+  int consumed = 0;
+  auto* dict = PDFCast<TPDFDictionary>(scratch.ParseObjectWithLength(text, consumed));
+  auto after = static_cast<size_t>(std::max(consumed, 0));
+  if (dict == nullptr || text.size() < after + kMinStreamTail) return false;
+  size_t keyword = text.find("stream", after);
+  if (keyword == std::string::npos) return false;
+  size_t d = keyword + 6;
+  while (d < text.size() && IsStreamPad(text[d])) ++d;
+  if (d < text.size() && text[d] == '\r') {
+    ++d;
+    if (d < text.size() && text[d] == '\n') ++d;
+  } else if (d < text.size() && text[d] == '\n') {
+    ++d;
+  } else {
+    return false;
+  }
+  TPDFObject* lengthObj = dict->GetValue("Length");
+  if (auto* ref = PDFCast<TPDFIndRef>(lengthObj)) {
+    TPDFIndObj* target = Document->FindIndObj(ref->GetObjectNumber());
+    lengthObj = target != nullptr ? target->GetObject() : nullptr;
+  }
+  auto* number = PDFCast<TPDFNumeric>(lengthObj);
+  if (number == nullptr) return false;
+  // A negative /Length is as wrong as a short one: the data reaches
+  // "endstream" either way.
+  int64_t declared = std::max<int64_t>(number->GetInteger(), 0);
+  if (declared > static_cast<int64_t>(text.size() - d)) return false;
+  size_t q = d + static_cast<size_t>(declared);
+  if (q < text.size() && IsStreamPad(text[q])) ++q;
+  if (q < text.size() && text[q] == '\r') ++q;
+  if (q < text.size() && text[q] == '\n') ++q;
+  size_t end = text.find("endstream", q);
+  if (end == std::string::npos) return false;
+  start = static_cast<int64_t>(d) + 1;
+  length = declared + static_cast<int64_t>(end - q);
+  return true;
+}
+
+std::string TPDFIndObj::TakeNumber(std::string& text) {
+  size_t i = 0;
+  while (i + 1 < text.size() && !IsDigitOrPoint(text[i])) ++i;
+  text.erase(0, i);
+  if (text.size() <= 1) return std::string();
+  size_t j = 0;
+  while (j + 1 < text.size() && IsDigitOrPoint(text[j])) ++j;
+  std::string token = text.substr(0, j);
+  text.erase(0, j);
+  return token;
+}
+
+std::string TPDFIndObj::TakeKeyword(std::string& text) {
+  if (text.size() <= 1) return std::string();
+  DropLeadingWhite(text);
+  std::string keyword;
+  if (text.size() > 3 && text.starts_with("obj") && IsDelimiter(text[3])) {
+    keyword = "obj";
+  } else {
+    size_t white = std::find_if(text.begin(), text.end(), IsWhite) - text.begin();
+    if (white == text.size()) return std::string();
+    keyword = text.substr(0, white);
+  }
+  text.erase(0, keyword.size());
+  DropLeadingWhite(text);
+  return keyword;
+}
+
+bool TPDFIndObj::UsesCipher() {
+  return Document->GetEncryptionState() == 1 && !Document->AcceptedPassword.empty();
+}
+
+void TPDFIndObj::Decrypt() {
+  TPDFObject* obj = GetObject();
+  if (Decrypted || obj == nullptr || !UsesCipher()) return;
+  Decrypted = true;
+  if (IsPlainMetadata(Document, obj)) return;
+  Document->DecryptObjectTree(Document->GetObjectKey(ObjectNumber, Generation), obj);
+}
+
+void TPDFIndObj::Encrypt() {
+  if (!Decrypted || Object == nullptr || !UsesCipher()) return;
+  if (!IsPlainMetadata(Document, Object)) {
+    Document->EncryptObjectTree(Document->GetObjectKey(ObjectNumber, Generation), Object);
+  }
+  Decrypted = false;
+}

@@ -1,0 +1,91 @@
+// The indirect objects of a loaded document. Each knows where its text lies,
+// as a span of the file bytes or as a slot of an object stream, and parses
+// it only when first asked for its object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TPDFArray;
+class TPDFDocument;
+class TPDFObject;
+
+class TPDFIndObj {
+ public:
+  // document owns the new record (in its IndObjs) and outlives it.
+  explicit TPDFIndObj(TPDFDocument* document) : Document(document) {}
+  TPDFIndObj(const TPDFIndObj&) = delete;
+  TPDFIndObj& operator=(const TPDFIndObj&) = delete;
+
+  // The parsed object: parsed on first use; never nil once parsed, except
+  // while the parse is under way.
+  TPDFObject* GetObject();
+  // Parses the object's text into Object: a null object when the text does
+  // not start with "ObjectNumber Generation obj". A dictionary followed by
+  // stream data becomes a stream whose /Length is the byte count taken.
+  // Marks the object Parsed before anything else, so that a /Length that
+  // leads back to it counts as missing.
+  void Parse();
+  // Where the stream data lies in text, the bytes that follow "obj": a
+  // dictionary followed by "stream" and a line end. start is 1-based. The
+  // dictionary's /Length (an indirect one is looked up) gives the length;
+  // when "endstream" does not stand right after it, the length is extended
+  // up to "endstream". False when there is no dictionary, no "stream", no
+  // usable /Length, or no "endstream" after the data.
+  bool LocateStreamData(const std::string& text, int64_t& start, int64_t& length);
+  // Removes and gives the leading number token of text: bytes before the
+  // first digit or "." are dropped, and the token never takes the last byte.
+  // Empty when at most one byte is left.
+  static std::string TakeNumber(std::string& text);
+  // Removes and gives the leading keyword of text (after white space), and
+  // the white space after it; "obj" directly followed by a delimiter ("<<",
+  // "[", "/", "(" and the like) counts as "obj". Empty when at most one byte
+  // is left or nothing ends the keyword.
+  static std::string TakeKeyword(std::string& text);
+  // Decrypts the strings and stream data of the parsed object with its own
+  // key, once. Only when the document is encrypted with a supported handler
+  // and a password was accepted; otherwise nothing changes.
+  void Decrypt();
+  // Encrypts them again (the writer calls this before writing an object
+  // whose contents are plain); under the same condition as Decrypt.
+  void Encrypt();
+
+  // The owning document.
+  TPDFDocument* Document;
+  int32_t ObjectNumber = 0;
+  int32_t Generation = 0;
+  bool Parsed = false;
+  // Owned by the document's store; nil until parsed.
+  TPDFObject* Object = nullptr;
+  // The object's text in the file; TextOffset 0 means there is none.
+  int64_t TextOffset = 0;
+  int64_t TextLength = 0;
+  // The strings and stream data inside Object are plain.
+  bool Decrypted = false;
+  bool InObjectStream = false;
+  int32_t StreamObjectNumber = 0;
+  int32_t StreamIndex = 0;
+
+ private:
+  // True when this object's strings and streams go through the cipher.
+  bool UsesCipher();
+};
+
+// The decoded state of one object stream, linked to its stream object so
+// that every object of the stream is cut from one decoding.
+class TPDFObjectStream {
+ public:
+  TPDFObjectStream() = default;
+  TPDFObjectStream(const TPDFObjectStream&) = delete;
+  TPDFObjectStream& operator=(const TPDFObjectStream&) = delete;
+
+  // The stream's data after its filters.
+  std::string DecodedData;
+  // Pairs (object number, offset after FirstOffset) read from the first
+  // FirstOffset bytes of DecodedData; an object of the document's store, nil
+  // when that text is no array.
+  TPDFArray* OffsetTable = nullptr;
+  // /First and /N, 0 when not numbers.
+  int32_t FirstOffset = 0;
+  int32_t ObjectCount = 0;
+};

@@ -1,0 +1,348 @@
+#include "document/VovovODEXRef.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODEStringList.h"
+#include "support/VovovODETextFunctions.h"
+
+namespace {
+
+// The window around a section offset in which its keyword is looked for.
+constexpr int64_t kSectionLeadBytes = 10;
+constexpr int64_t kSectionProbeBytes = 40;
+// A classic subsection header ("first count") must fit in this many bytes.
+constexpr int64_t kSubsectionHeadBytes = 20;
+// A classic entry: ten digits of offset, a blank, five digits of generation,
+// a blank and the type byte; line ends of one or two bytes follow.
+constexpr int64_t kEntryStride = 20;
+constexpr size_t kEntryBodyBytes = 18;
+// A trailer dictionary must fit in this many bytes after "trailer".
+constexpr int64_t kTrailerBytes = 2048;
+// A cross-reference stream's dictionary and the start of its data must lie
+// within this many bytes after its object header.
+constexpr int64_t kStreamHeadBytes = 20480;
+// Fields wider than a 64-bit number cannot be read.
+constexpr int kMaxFieldWidth = 8;
+
+const std::string kTrailerKeyword = "trailer";
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsTableBlank(char c) {
+  return c == ' ' || c == '\r' || c == '\n';
+}
+
+// White space that may stand between "stream" and its line end.
+bool IsStreamPad(char c) {
+  return c == '\0' || c == '\t' || c == '\f' || c == ' ';
+}
+
+int32_t SaturateToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// The integer value of a direct number entry, or fallback.
+int64_t NumberEntry(TPDFDictionary* dict, const std::string& key, int64_t fallback) {
+  auto* number = PDFCast<TPDFNumeric>(dict->GetValue(key));
+  return number != nullptr ? number->GetInteger() : fallback;
+}
+
+uint64_t ReadBigEndian(const std::string& data, size_t pos, int width) {
+  uint64_t value = 0;
+  for (int i = 0; i < width; ++i) value = (value << 8) | static_cast<uint8_t>(data[pos + i]);
+  return value;
+}
+
+}  // namespace
+
+std::string TPDFXRefReader::ReadBlock(int64_t offset, int64_t count) const {
+  offset = std::max<int64_t>(offset, 0);
+  auto size = static_cast<int64_t>(source_.size());
+  if (offset >= size || count <= 0) return std::string();
+  return source_.substr(static_cast<size_t>(offset),
+                        static_cast<size_t>(std::min(count, size - offset)));
+}
+
+// The last "%%EOF" of the file, then the last "startxref" before it; any
+// amount of bytes may trail the "%%EOF".
+int64_t TPDFXRefReader::FindStartXRef() const {
+  size_t eof = source_.rfind("%%EOF");
+  const std::string keyword = "startxref";
+  if (eof == std::string::npos || eof < keyword.size()) return 0;
+  size_t start = source_.rfind(keyword, eof - keyword.size());
+  if (start == std::string::npos) return 0;
+  size_t from = start + keyword.size();
+  TVovovODEStringList lines;
+  lines.SetText(source_.substr(from, eof - from));
+  int64_t result = 0;
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string line = TrimText(lines.GetString(i));
+    line = TrimText(line.substr(0, line.find('%')));
+    int64_t value = TextToInt64Def(line, 0);
+    if (value > 0) result = value;
+  }
+  return result;
+}
+
+// Chains are kept on an explicit stack rather than by recursion, so a file
+// with a very long /Prev chain cannot exhaust the call stack. A section's
+// /XRefStm chain runs before the rest of its own chain, and its failure does
+// not fail the section that named it.
+bool TPDFXRefReader::ReadSection(int64_t offset) {
+  std::vector<TChain> chains(1);
+  chains.back().Next = offset;
+  bool result = true;
+  while (!chains.empty()) {
+    TChain& chain = chains.back();
+    if (chain.Failed || !chain.Next) {
+      if (chain.Failed) Withdraw(chain);
+      if (chains.size() == 1) result = !chain.Failed;
+      chains.pop_back();
+      continue;
+    }
+    int64_t at = *chain.Next;
+    chain.Next.reset();
+    // No section lies before the start of the file.
+    if (at < 0) {
+      chain.Failed = true;
+      continue;
+    }
+    if (!seen_.insert(at).second) {
+      chain.Failed = failed_.count(at) > 0;
+      continue;
+    }
+    if (OnSection) OnSection(at);
+    chain.Sections.push_back(at);
+    TSectionLinks links = ReadOneSection(at);
+    if (!links.Read) {
+      failed_.insert(at);
+      chain.Failed = true;
+      continue;
+    }
+    chain.Next = links.Prev;
+    if (links.XRefStm) {
+      TChain side;
+      side.Next = links.XRefStm;
+      chains.push_back(std::move(side));
+    }
+  }
+  return result;
+}
+
+// Offset 0 is not withdrawn: announcing it again would append it anew.
+void TPDFXRefReader::Withdraw(const TChain& chain) {
+  if (!OnSection) return;
+  for (auto it = chain.Sections.rbegin(); it != chain.Sections.rend(); ++it) {
+    if (*it > 0) OnSection(-*it);
+  }
+}
+
+TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadOneSection(int64_t offset) {
+  int64_t start = std::max<int64_t>(offset - kSectionLeadBytes, 0);
+  std::string probe = ReadBlock(start, kSectionProbeBytes);
+  size_t tail = probe.find("txref");
+  size_t xref = probe.find("xref");
+  size_t obj = probe.find(" obj");
+  // The "xref" of a "startxref" does not start a table.
+  if (tail != std::string::npos && xref == tail + 1) xref = std::string::npos;
+  if (xref == std::string::npos && obj != std::string::npos) {
+    return ReadXRefStream(start + static_cast<int64_t>(obj) + 4);
+  }
+  if (xref == std::string::npos || (obj != std::string::npos && obj <= xref)) return {};
+  return ReadXRefTable(start + static_cast<int64_t>(xref) + 4);
+}
+
+TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadXRefTable(int64_t p) {
+  // Each subsection read moves p past its header's digits, so the loop ends.
+  for (TSubsection step = TSubsection::kRead; step == TSubsection::kRead;) {
+    step = ReadTableSubsection(p);
+    if (step == TSubsection::kBroken) return {};
+  }
+  size_t at = source_.find(kTrailerKeyword, static_cast<size_t>(p));
+  if (at == std::string::npos) return {};
+  return ReadTableTrailer(static_cast<int64_t>(at));
+}
+
+// Reads one subsection header and its entries and moves p past them. The
+// subsections end at a comment, at "trailer", or at a header whose first
+// number is out of range or whose count is 0 or missing.
+TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
+  std::string head = ReadBlock(p, kSubsectionHeadBytes);
+  if (head.substr(0, 3).find('%') != std::string::npos ||
+      head.find(kTrailerKeyword) != std::string::npos) {
+    return TSubsection::kEnd;
+  }
+  size_t i = 0;
+  auto skipToDigit = [&] {
+    while (i < head.size() && !IsDigit(head[i])) ++i;
+    return i < head.size();
+  };
+  auto takeDigits = [&] {
+    size_t from = i;
+    while (i < head.size() && IsDigit(head[i])) ++i;
+    return head.substr(from, i - from);
+  };
+  if (!skipToDigit()) return TSubsection::kBroken;
+  int64_t first = TextToIntDef(takeDigits(), -1);
+  int32_t count = skipToDigit() ? TextToIntDef(takeDigits(), 0) : 0;
+  if (first < 0 || count <= 0) {
+    p += static_cast<int64_t>(i);
+    return TSubsection::kEnd;
+  }
+  if (!skipToDigit()) return TSubsection::kBroken;
+  p += static_cast<int64_t>(i);
+
+  std::string block = ReadBlock(p, int64_t{count} * kEntryStride);
+  size_t pos = 0;
+  for (int32_t k = 0; k < count && pos + kEntryBodyBytes <= block.size(); ++k) {
+    int64_t offset = TextToInt64Def(block.substr(pos, 10), 0);
+    int32_t generation = TextToIntDef(block.substr(pos + 11, 5), 0);
+    Report(first + k, offset, block[pos + 17], generation);
+    pos += kEntryBodyBytes;
+    while (pos < block.size() && IsTableBlank(block[pos])) ++pos;
+  }
+  p += static_cast<int64_t>(pos);
+  return TSubsection::kRead;
+}
+
+TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadTableTrailer(int64_t p) {
+  std::string rest = ReadBlock(p, kTrailerBytes).substr(kTrailerKeyword.size());
+  if (rest.find("<<") == std::string::npos || rest.find(">>") == std::string::npos) return {};
+  TPDFStructure store;
+  auto* dict = PDFCast<TPDFDictionary>(store.ParseObject(rest));
+  if (dict == nullptr) return {};
+  if (OnTrailer) OnTrailer(dict->Serialize());
+  TSectionLinks links;
+  links.Read = true;
+  if (auto* xrefStm = PDFCast<TPDFNumeric>(dict->GetValue("XRefStm"))) {
+    links.XRefStm = xrefStm->GetInteger();
+  }
+  if (auto* prev = PDFCast<TPDFNumeric>(dict->GetValue("Prev"))) links.Prev = prev->GetInteger();
+  return links;
+}
+
+TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadXRefStream(int64_t p) {
+  std::string window = ReadBlock(p, kStreamHeadBytes);
+  TPDFStructure store;
+  int consumed = 0;
+  auto* dict = PDFCast<TPDFDictionary>(store.ParseObjectWithLength(window, consumed));
+  if (dict == nullptr || dict->GetTypeName() != "XRef" ||
+      PDFCast<TPDFNumeric>(dict->GetValue("Size")) == nullptr) {
+    return {};
+  }
+  auto* w = PDFCast<TPDFArray>(dict->GetValue("W"));
+  if (w != nullptr && w->Count() >= 3) {
+    for (int i = 0; i < 3; ++i) {
+      auto* item = PDFCast<TPDFNumeric>(w->GetItem(i));
+      int64_t width = item != nullptr ? item->GetInteger() : 0;
+      if (width < 0 || width > kMaxFieldWidth) return {};
+    }
+    ReadStreamEntries(dict, window, consumed, p);
+  }
+  if (OnTrailer) OnTrailer(dict->Serialize());
+  TSectionLinks links;
+  links.Read = true;
+  int64_t prev = NumberEntry(dict, "Prev", 0);
+  if (prev >= 1) links.Prev = prev;
+  return links;
+}
+
+// Finds the stream data after the dictionary, decodes it through the
+// stream's filters and reports its entries. A stream whose data cannot be
+// found has no entries; the section is still read.
+void TPDFXRefReader::ReadStreamEntries(TPDFDictionary* dict, const std::string& window,
+                                       int consumed, int64_t windowStart) {
+  std::string text = window;
+  std::fill_n(text.begin(), std::min<size_t>(std::max(consumed, 0), text.size()), ' ');
+  // Stray ">>" left before "stream" are blanked; everything before them is
+  // blank already, so each search goes on from the last one.
+  size_t from = 0;
+  size_t keyword = text.find("stream");
+  for (size_t close = text.find(">>"); close != std::string::npos && close < keyword;
+       close = text.find(">>", from)) {
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(from),
+              text.begin() + static_cast<std::ptrdiff_t>(close + 2), ' ');
+    from = close + 2;
+    keyword = text.find("stream", from);
+  }
+  if (keyword == std::string::npos) return;
+  size_t i = keyword + 6;
+  while (i < text.size() && IsStreamPad(text[i])) ++i;
+  if (i < text.size() && text[i] == '\r') {
+    ++i;
+    if (i < text.size() && text[i] == '\n') ++i;
+  } else if (i < text.size() && text[i] == '\n') {
+    ++i;
+  } else {
+    return;
+  }
+  auto* length = PDFCast<TPDFNumeric>(dict->GetValue("Length"));
+  if (length == nullptr) return;
+  std::string data = ReadBlock(windowStart + static_cast<int64_t>(i), length->GetInteger());
+  if (data.empty()) return;
+
+  TPDFStream* stream = dict->Store()->MakeStream(data);
+  stream->SetDictionary(dict);
+  int widths[3];
+  auto* w = PDFCast<TPDFArray>(dict->GetValue("W"));
+  for (int k = 0; k < 3; ++k) {
+    auto* item = PDFCast<TPDFNumeric>(w->GetItem(k));
+    widths[k] = item != nullptr ? static_cast<int>(item->GetInteger()) : 0;
+  }
+  ReportStreamEntries(stream->GetDecodedData(), dict, widths,
+                      SaturateToInt32(NumberEntry(dict, "Size", 0)));
+}
+
+// Entries are read subsection after subsection; data that ends early ends
+// the reading. Entries without any bytes cannot be told apart, so a /W of
+// all zeros gives no entries.
+void TPDFXRefReader::ReportStreamEntries(const std::string& data, TPDFDictionary* dict,
+                                         const int (&widths)[3], int32_t size) {
+  size_t entryBytes = static_cast<size_t>(widths[0] + widths[1] + widths[2]);
+  if (entryBytes == 0) return;
+  std::vector<std::pair<int64_t, int64_t>> subsections;
+  if (auto* index = PDFCast<TPDFArray>(dict->GetValue("Index"))) {
+    for (int j = 0; j + 1 < index->Count(); j += 2) {
+      auto* first = PDFCast<TPDFNumeric>(index->GetItem(j));
+      auto* count = PDFCast<TPDFNumeric>(index->GetItem(j + 1));
+      subsections.emplace_back(first != nullptr ? first->GetInteger() : 0,
+                               count != nullptr ? count->GetInteger() : 0);
+    }
+  } else {
+    subsections.emplace_back(0, size);
+  }
+  size_t pos = 0;
+  for (auto [first, count] : subsections) {
+    for (int64_t k = 0; k < count; ++k) {
+      if (data.size() - pos < entryBytes) return;
+      uint64_t fields[3];
+      for (int f = 0; f < 3; ++f) {
+        fields[f] = ReadBigEndian(data, pos, widths[f]);
+        pos += static_cast<size_t>(widths[f]);
+      }
+      uint64_t type = widths[0] > 0 ? fields[0] : 1;
+      auto second = static_cast<int64_t>(fields[1]);
+      auto third = static_cast<int64_t>(std::min<uint64_t>(fields[2], INT64_MAX));
+      int64_t number = first + k;
+      if (type == 0) {
+        Report(number, second, 'f', third);
+      } else if (type == 1) {
+        Report(number, second, 'n', widths[2] > 0 ? third : 0);
+      } else if (type == 2) {
+        Report(number, second, 'c', third);
+      } else {
+        Report(number, 0, ' ', 0);
+      }
+    }
+  }
+}
+
+// Numbers that do not fit an object number are not reported.
+void TPDFXRefReader::Report(int64_t objectNumber, int64_t first, char type, int64_t second) {
+  if (!OnEntry || objectNumber < INT32_MIN || objectNumber > INT32_MAX) return;
+  OnEntry(static_cast<int32_t>(objectNumber), first, type, SaturateToInt32(second));
+}

@@ -1,0 +1,144 @@
+// Every object that qpdf lists as in use in a real file must be found where
+// qpdf finds it and must parse.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEIndObj.h"
+#include "structure/VovovODEStructure.h"
+#include "support/Corpus.h"
+#include "support/RunTool.h"
+
+namespace {
+
+using ostrinel::testing::CorpusFile;
+using ostrinel::testing::LoadCorpus;
+using ostrinel::testing::RunTool;
+
+// qpdf's exit codes for a file it read, cleanly or with warnings.
+constexpr int kQpdfOk = 0;
+constexpr int kQpdfWarnings = 3;
+
+struct QpdfEntry {
+  int32_t number = 0;
+  int32_t generation = 0;
+  bool compressed = false;
+  int64_t offset = 0;  // or the object stream's number
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The entries of "qpdf --show-xref"; of several generations of a number,
+// the highest, which the newest section holds.
+std::map<int32_t, QpdfEntry> ParseShowXRef(const std::string& text) {
+  static const std::regex line(R"((\d+)/(\d+): (uncompressed; offset|compressed; stream) = (\d+))");
+  std::map<int32_t, QpdfEntry> entries;
+  for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
+    QpdfEntry entry;
+    entry.number = std::stoi((*it)[1]);
+    entry.generation = std::stoi((*it)[2]);
+    entry.compressed = (*it)[3].str()[0] == 'c';
+    entry.offset = std::stoll((*it)[4]);
+    auto [slot, added] = entries.emplace(entry.number, entry);
+    if (!added && slot->second.generation < entry.generation) slot->second = entry;
+  }
+  return entries;
+}
+
+bool HasCatalog(TPDFDocument& doc) {
+  return PDFCast<TPDFDictionary>(doc.Trailer->GetValue("Root", true)) != nullptr;
+}
+
+// Reads the cross-reference data and lists the objects. As loading does,
+// reads once more without the bytes before "%PDF-" when the first read
+// fails or finds no catalog: offsets then count from the header.
+std::unique_ptr<TPDFDocument> OpenObjects(const std::string& bytes, bool& read) {
+  auto doc = std::make_unique<TPDFDocument>();
+  doc->FileData = bytes;
+  read = doc->ReadXRef();
+  doc->BuildIndObjList();
+  size_t header = bytes.find("%PDF-");
+  if ((!read || !HasCatalog(*doc)) && header != std::string::npos && header > 0) {
+    doc = std::make_unique<TPDFDocument>();
+    doc->FileData = bytes.substr(header);
+    read = doc->ReadXRef();
+    doc->BuildIndObjList();
+  }
+  return doc;
+}
+
+// True when a null object is right for number: qpdf reads it as null too,
+// or it is a cross-reference stream (found by qpdf through "startxref" even
+// where its entry points elsewhere; no document object refers to it).
+bool NullIsRight(const std::string& path, int32_t number) {
+  auto result = RunTool({"qpdf", "--show-object=" + std::to_string(number), path});
+  return result.out.rfind("null", 0) == 0 || result.out.find("/Type /XRef") != std::string::npos;
+}
+
+// True when obj's object stream lists another number at obj's index, which
+// makes obj null by design (qpdf looks objects up by number instead).
+bool SlotListsAnotherNumber(TPDFDocument& doc, TPDFIndObj* obj) {
+  TPDFIndObj* holder = doc.FindIndObj(obj->StreamObjectNumber);
+  auto* stream = holder != nullptr ? PDFCast<TPDFStream>(holder->GetObject()) : nullptr;
+  TPDFObjectStream* record = stream != nullptr ? stream->GetObjectStream() : nullptr;
+  if (record == nullptr || record->OffsetTable == nullptr) return false;
+  auto* listed = PDFCast<TPDFNumeric>(record->OffsetTable->GetItem(2 * obj->StreamIndex));
+  return listed != nullptr && listed->GetInteger() != obj->ObjectNumber;
+}
+
+// What is wrong with obj as qpdf describes it; empty when nothing is.
+std::string CheckObject(TPDFDocument& doc, const QpdfEntry& entry, const CorpusFile& file) {
+  TPDFIndObj* obj = doc.FindIndObj(entry.number);
+  std::string where = "object " + std::to_string(entry.number) + ": ";
+  if (obj == nullptr) return where + "not found";
+  if (obj->InObjectStream != entry.compressed) return where + "compressed differs";
+  if (entry.compressed && obj->StreamObjectNumber != entry.offset) return where + "stream differs";
+  if (!entry.compressed && obj->TextOffset != entry.offset) return where + "offset differs";
+  // Objects in object streams of encrypted files need the password first.
+  if (entry.compressed && file.Field("encryption") != "no") return "";
+  TPDFObject* parsed = obj->GetObject();
+  if (parsed == nullptr) return where + "not parsed";
+  if (parsed->Kind() == TPDFNull::kKind && !NullIsRight(file.path, entry.number) &&
+      !(entry.compressed && SlotListsAnotherNumber(doc, obj))) {
+    return where + "parsed as null";
+  }
+  return "";
+}
+
+TEST(DocumentCorpusTest, FindsAndParsesEveryObjectQpdfLists) {
+  std::vector<CorpusFile> corpus = LoadCorpus();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  int checked = 0;
+  for (const CorpusFile& file : corpus) {
+    auto xref = RunTool({"qpdf", "--show-xref", file.path});
+    if (xref.exit_code != kQpdfOk && xref.exit_code != kQpdfWarnings) continue;
+    std::string bytes = ReadFile(file.path);
+    bool read = false;
+    auto doc = OpenObjects(bytes, read);
+    // Damaged files that qpdf reconstructs only have to load without harm;
+    // so do files whose cross-reference streams use a filter the engine does
+    // not decode (ASCIIHexDecode).
+    if (file.Field("qpdf_check") != "ok" || file.HasTag("ahx")) continue;
+    ++checked;
+    EXPECT_TRUE(read) << file.path;
+    if (!read) continue;
+    int problems = 0;
+    for (const auto& [number, entry] : ParseShowXRef(xref.out)) {
+      std::string problem = CheckObject(*doc, entry, file);
+      if (!problem.empty() && ++problems <= 3) ADD_FAILURE() << file.path << ": " << problem;
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+}  // namespace

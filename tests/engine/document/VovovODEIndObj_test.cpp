@@ -1,0 +1,191 @@
+#include "document/VovovODEIndObj.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "document/VovovODEDocument.h"
+#include "helpers/TinyPdf.h"
+#include "structure/VovovODEStructure.h"
+
+namespace {
+
+using ostrinel::testing::TinyPdf;
+
+// A document over file, its cross-reference data read and its objects listed.
+std::unique_ptr<TPDFDocument> Open(const std::string& file) {
+  auto doc = std::make_unique<TPDFDocument>();
+  doc->FileData = file;
+  EXPECT_TRUE(doc->ReadXRef());
+  doc->BuildIndObjList();
+  return doc;
+}
+
+TPDFObject* ObjectOf(TPDFDocument& doc, int32_t number) {
+  TPDFIndObj* obj = doc.FindIndObj(number);
+  return obj != nullptr ? obj->GetObject() : nullptr;
+}
+
+TEST(TakeNumberTest, TakesTheLeadingNumberToken) {
+  struct Case {
+    std::string text, token, rest;
+  } cases[] = {
+      {"12 0 obj", "12", " 0 obj"},
+      {"\r\n 12 0 obj", "12", " 0 obj"},
+      // Bytes before the first digit are dropped, an "endobj" too.
+      {"endobj\n12 0 obj", "12", " 0 obj"},
+      {"1.5 x", "1.5", " x"},
+      // The token never takes the last byte.
+      {"12", "1", "2"},
+      {"5", "", "5"},
+      {"abc", "", "c"},
+      {"", "", ""},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string text = cases[i].text;
+    EXPECT_EQ(TPDFIndObj::TakeNumber(text), cases[i].token) << "row " << i;
+    EXPECT_EQ(text, cases[i].rest) << "row " << i;
+  }
+}
+
+TEST(TakeKeywordTest, TakesTheKeywordAndTheWhiteSpaceAfterIt) {
+  struct Case {
+    std::string text, keyword, rest;
+  } cases[] = {
+      {" obj\n<< >>", "obj", "<< >>"},
+      {"\r\nobj \r\n 5", "obj", "5"},
+      // "obj" directly followed by a dictionary, an array or a name.
+      {" obj<</A 1>>", "obj", "<</A 1>>"},
+      {" obj[1]", "obj", "[1]"},
+      {" obj/Name", "obj", "/Name"},
+      // Any delimiter ends the keyword.
+      {" obj(text)", "obj", "(text)"},
+      {" obj<AB>", "obj", "<AB>"},
+      {" objx 1", "objx", "1"},
+      {" obj", "", "obj"},
+      {"x", "", "x"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string text = cases[i].text;
+    EXPECT_EQ(TPDFIndObj::TakeKeyword(text), cases[i].keyword) << "row " << i;
+    EXPECT_EQ(text, cases[i].rest) << "row " << i;
+  }
+}
+
+TEST(ParseTest, ReadsTheObjectAfterItsHeader) {
+  struct Case {
+    const char* shows;
+    std::string text;  // the text of object 1
+    std::string expected;
+  } cases[] = {
+      {"dictionary-after-obj", "1 0 obj<</A 1>>endobj\n", "<<\n/A 1\n>>\n"},
+      {"array-after-obj", "1 0 obj[1 2]endobj\n", "[ 1 2 ]"},
+      {"name-after-obj", "1 0 obj/Name endobj\n", "/Name"},
+      {"string-after-obj", "1 0 obj(text)endobj\n", "(text)"},
+      {"other-number", "2 0 obj 5 endobj\n", "null"},
+      {"other-generation", "1 3 obj 5 endobj\n", "null"},
+      {"other-keyword", "1 0 R 5 endobj\n", "null"},
+  };
+  for (const Case& c : cases) {
+    TinyPdf pdf;
+    pdf.offsets[1] = pdf.Append(c.text);
+    auto doc = Open(pdf.Finish(pdf.Table("")));
+    TPDFObject* obj = ObjectOf(*doc, 1);
+    ASSERT_NE(obj, nullptr) << c.shows;
+    EXPECT_EQ(obj->Serialize(), c.expected) << c.shows;
+    EXPECT_TRUE(obj->IsIndirect()) << c.shows;
+  }
+}
+
+TEST(ParseTest, CutsStreamDataByLengthAndEndstream) {
+  const std::string data = "01234567890123456789";
+  struct Case {
+    const char* shows;
+    std::string length;  // the /Length entry of object 1
+    std::string tail;    // what follows the data
+    std::string expected;
+  } cases[] = {
+      {"exact-length", "20", "\nendstream", data},
+      // Object 2 comes later in the file.
+      {"indirect-length", "2 0 R", "\nendstream", data},
+      // Too short: the data runs up to "endstream", its line end included.
+      {"length-10-bytes-short", "10", "\nendstream", data + "\n"},
+      // One blank is skipped, and the rest up to "endstream" is data.
+      {"two-blanks-and-crlf", "20", "  \r\nendstream", data + "  \r"},
+  };
+  for (const Case& c : cases) {
+    TinyPdf pdf;
+    pdf.Object(1, "<< /Length " + c.length + " >>\nstream\r\n" + data + c.tail);
+    pdf.Object(2, "20");
+    auto doc = Open(pdf.Finish(pdf.Table("")));
+    auto* stream = PDFCast<TPDFStream>(ObjectOf(*doc, 1));
+    ASSERT_NE(stream, nullptr) << c.shows;
+    EXPECT_EQ(stream->GetRawData(), c.expected) << c.shows;
+    auto* length = PDFCast<TPDFNumeric>(stream->GetDictionary()->GetValue("Length"));
+    ASSERT_NE(length, nullptr) << c.shows;
+    EXPECT_EQ(length->GetInteger(), static_cast<int64_t>(c.expected.size())) << c.shows;
+  }
+}
+
+TEST(ParseTest, StreamWithoutUsableLengthIsItsDictionary) {
+  struct Case {
+    const char* shows;
+    std::string length;
+    std::string tail;
+  } cases[] = {
+      {"length-to-itself", "1 0 R", "\nendstream"},
+      {"length-missing-object", "9 0 R", "\nendstream"},
+      {"length-not-a-number", "/Ten", "\nendstream"},
+      {"length-past-endstream", "40", "\nendstream"},
+      {"no-endstream", "5", "\nendobj"},
+  };
+  for (const Case& c : cases) {
+    TinyPdf pdf;
+    pdf.Object(1, "<< /Length " + c.length + " >>\nstream\nhello" + c.tail);
+    auto doc = Open(pdf.Finish(pdf.Table("")));
+    TPDFObject* obj = ObjectOf(*doc, 1);
+    ASSERT_NE(obj, nullptr) << c.shows;
+    EXPECT_EQ(obj->Kind(), TPDFDictionary::kKind) << c.shows;
+  }
+}
+
+TEST(ParseTest, OffsetsThatMissTheHeader) {
+  struct Case {
+    const char* shows;
+    int64_t shift;  // added to the true offset of object 12
+    bool found;
+  } cases[] = {
+      {"offset-on-white-space-before", -2, true},
+      {"offset-into-endobj-before", -8, true},
+      {"offset-into-object-number", 1, false},
+  };
+  for (const Case& c : cases) {
+    TinyPdf pdf;
+    pdf.Object(11, "(first)");
+    pdf.Append("\n\n");
+    pdf.Object(12, "(second)");
+    pdf.offsets[12] += c.shift;
+    auto doc = Open(pdf.Finish(pdf.Table("")));
+    TPDFObject* obj = ObjectOf(*doc, 12);
+    ASSERT_NE(obj, nullptr) << c.shows;
+    EXPECT_EQ(obj->Kind() == TPDFString::kKind, c.found) << c.shows;
+  }
+}
+
+// A /Length that leads into a long chain of other objects is resolved only
+// so deep; the objects further down stay unparsed until asked for.
+TEST(ParseTest, DeepLengthChainsEndWithoutExhaustingTheStack) {
+  constexpr int kChain = 300;
+  TinyPdf pdf;
+  for (int n = 1; n < kChain; ++n) {
+    pdf.Object(n, "<< /Length " + std::to_string(n + 1) + " 0 R >>\nstream\nabc\nendstream");
+  }
+  pdf.Object(kChain, "3");
+  auto doc = Open(pdf.Finish(pdf.Table("")));
+  ASSERT_NE(ObjectOf(*doc, 1), nullptr);
+  TPDFIndObj* deep = doc->FindIndObj(kChain - 1);
+  EXPECT_FALSE(deep->Parsed);
+  EXPECT_EQ(deep->GetObject()->Kind(), TPDFStream::kKind);
+}
+
+}  // namespace
