@@ -15,10 +15,10 @@
 namespace {
 
 using ostrinel::testing::CorpusDir;
-using ostrinel::testing::FromHex;
+using ostrinel::test::FromHex;
 using ostrinel::testing::HaveTool;
 using ostrinel::testing::RunTool;
-using ostrinel::testing::ToHex;
+using ostrinel::test::ToHex;
 
 // Encrypt dictionaries of real files, written out as qpdf shows them.
 const char kR2Encrypt[] =  // pypdf__encrypted_doc_no_id.pdf, made without an /ID

@@ -13,8 +13,8 @@
 namespace ostrinel {
 namespace {
 
-using testing::FromHex;
-using testing::ToHex;
+using test::FromHex;
+using test::ToHex;
 
 // One encrypted file as its Encrypt dictionary and trailer describe it, a
 // password, and the document key that qpdf --show-encryption-key reports for
