@@ -3,8 +3,9 @@
 // state of its security handler. The operations are split by concern across
 // several .cpp files: the record and its construction (VovovODEDocument.cpp),
 // the cross-reference handlers (VovovODEDocumentXRef.cpp), the indirect
-// objects (VovovODEDocumentObjects.cpp) and the security handler
-// (VovovODEDocumentSecurity.cpp).
+// objects (VovovODEDocumentObjects.cpp), the security handler
+// (VovovODEDocumentSecurity.cpp), loading (VovovODEDocumentLoading.cpp) and
+// fonts (VovovODEDocumentFonts.cpp).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ class TPDFObject;
 class TPDFObjectStream;
 class TPDFPageTree;
 class TPDFStructure;
+class TVovovODEStream;
 
 // The password a document holds when none was supplied. The leading NUL keeps
 // it apart from every password a user can type.
@@ -89,6 +91,39 @@ class TPDFDocument {
   // accepted password and the encryption record, and replaces the page tree by
   // one over no dictionary. Version is kept.
   void Clear();
+
+  // --- Loading (VovovODEDocumentLoading.cpp) ---
+
+  // Reads stream whole (from its position to its end) into FileData and
+  // parses it with ParseFileData; when that fails and "%PDF-" first occurs
+  // after the first byte, the bytes before it are cut and the parse runs once
+  // more. True when a parse succeeded. A failed load, a short read or an
+  // error raised while loading leaves the document cleared. The empty
+  // password has been offered at the end, whatever the outcome.
+  bool LoadFromStream(TVovovODEStream& stream);
+  // The load of FileData: header, cross-reference data, indirect objects,
+  // the empty password (offered before any object is parsed, so object
+  // streams of an encrypted file are decrypted on first read), the page tree
+  // with page 1 selected, and an emptied linearization dictionary. False
+  // when the header or the cross-reference chain cannot be read, or when
+  // there is no page tree root (PagesMissing is then set).
+  bool ParseFileData();
+  // Looks for "%PDF-" or "%!PS-Adobe-" ... "PDF-" in the first 1024 bytes of
+  // FileData; a version of digits and at most one point (empty allowed)
+  // becomes Version. False when neither header gives such a version.
+  bool ReadHeader();
+  // The catalog: the trailer's /Root (resolved). When that is no dictionary,
+  // a new empty one is registered as indirect object, stored as /Root and
+  // given.
+  TPDFDictionary* GetRoot();
+  // The catalog's /Pages (resolved) when it is a dictionary, else nil.
+  TPDFDictionary* GetPagesDictionary();
+
+  // --- Fonts (VovovODEDocumentFonts.cpp) ---
+
+  // Makes standard font index (0 to 13) as a new font of this document,
+  // appends it to Fonts and gives it (owned by Fonts); nil for another index.
+  TPDFFont* AddStandardFont(int index);
 
   // --- Cross-reference data (VovovODEDocumentXRef.cpp) ---
 

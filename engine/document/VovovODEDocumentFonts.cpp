@@ -1,0 +1,8 @@
+// The standard fonts a document adds for drawing on its pages.
+#include "content/VovovODEFont.h"
+#include "document/VovovODEDocument.h"
+#include "structure/VovovODEStructure.h"
+
+TPDFFont* TPDFDocument::AddStandardFont(int index) {
+  return AddStandardFontTo(*Structure, Fonts, FontCounter, index);
+}

@@ -1,0 +1,185 @@
+// The road of a load: the file read whole into memory, its header, its
+// cross-reference data, the catalog and page tree, and the linearization
+// dictionary. Everything later slices FileData; nothing seeks in the file.
+#include <exception>
+#include <optional>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEIndObj.h"
+#include "document/VovovODEPageTree.h"
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODEIntegerSet.h"
+#include "support/VovovODEStream.h"
+#include "support/VovovODETextFunctions.h"
+
+namespace {
+
+// The header and the linearization dictionary stand in this many leading bytes.
+constexpr size_t kHeadBytes = 1024;
+constexpr char kPdfHeader[] = "%PDF-";
+constexpr char kPostScriptHeader[] = "%!PS-Adobe-";
+constexpr char kPdfMark[] = "PDF-";
+// Bytes after the header that may hold the version.
+constexpr size_t kVersionBytes = 10;
+// Bytes after a PostScript header searched for the PDF mark.
+constexpr size_t kPostScriptMarkBytes = 20;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The leading run of digits and points of text when it holds at most one
+// point (an empty run included); nothing for an empty text or a run with
+// two points.
+std::optional<std::string> VersionIn(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  size_t end = 0;
+  int points = 0;
+  while (end < text.size() && (IsDigit(text[end]) || text[end] == '.')) {
+    if (text[end++] == '.') ++points;
+  }
+  if (points > 1) return std::nullopt;
+  return text.substr(0, end);
+}
+
+// The text after position at (a 0-based index into head, npos allowed),
+// at most count bytes.
+std::string BytesAfter(const std::string& head, size_t at, size_t count) {
+  return at < head.size() ? head.substr(at, count) : std::string();
+}
+
+// The object number written before the first " obj" of head: digits, one
+// separating byte, the generation's digits. Nothing when there is no such
+// number or it does not fit.
+std::optional<int32_t> FirstObjectNumber(const std::string& head) {
+  size_t end = head.find(" obj");
+  if (end == std::string::npos) return std::nullopt;
+  while (end > 0 && IsDigit(head[end - 1])) --end;
+  if (end == 0) return std::nullopt;
+  --end;
+  size_t start = end;
+  while (start > 0 && IsDigit(head[start - 1])) --start;
+  if (start == end) return std::nullopt;
+  int32_t number = TextToIntDef(head.substr(start, end - start), -1);
+  if (number < 0) return std::nullopt;
+  return number;
+}
+
+// Reads the rest of stream into doc.FileData in one read. False on a size
+// that cannot be told or a short read.
+bool ReadWholeStream(TPDFDocument& doc, TVovovODEStream& stream) {
+  const int64_t size = stream.Size();
+  const int64_t position = stream.Position();
+  if (size < 0 || position < 0 || position > size) return false;
+  doc.SourceFileSize = size;
+  doc.FileData.assign(static_cast<size_t>(size - position), '\0');
+  return stream.Read(doc.FileData.data(), size - position) == size - position;
+}
+
+// Cross-reference offsets of a file with bytes before its header count from
+// the header: parse again without those bytes.
+bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
+  const int64_t header = TextPos(kPdfHeader, doc.FileData);
+  if (header <= 1) return false;
+  doc.RegisteredObjectNumbers->Clear();
+  // The offsets noted by the first parse count from the file's first byte;
+  // left in place they would cut object texts short.
+  doc.XRefSectionOffsets.clear();
+  doc.FileData.erase(0, static_cast<size_t>(header - 1));
+  return doc.ParseFileData();
+}
+
+// The trailer just read replaces the one the encryption record was read
+// from, so the record is read again first.
+void OfferEmptyPassword(TPDFDocument& doc) {
+  doc.ReadEncryptDictionary();
+  doc.SetPassword(std::string());
+}
+
+// A saved copy must not claim to be linearized: its parameter dictionary,
+// named by the first object of the file, is emptied.
+void EmptyLinearizationDictionary(TPDFDocument& doc) {
+  const std::string head = doc.FileData.substr(0, kHeadBytes);
+  if (head.find("/Linearized") == std::string::npos) return;
+  std::optional<int32_t> number = FirstObjectNumber(head);
+  TPDFIndObj* obj = number ? doc.FindIndObj(*number) : nullptr;
+  if (obj == nullptr) return;
+  auto* dict = PDFCast<TPDFDictionary>(obj->GetObject());
+  if (dict != nullptr && dict->IndexOfKey("Linearized") >= 0) dict->ReleaseEntries();
+}
+
+}  // namespace
+
+// Errors raised while loading (exhausted memory, mostly) end the load like a
+// failed parse, without the retry.
+bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
+  bool loaded = false;
+  try {
+    loaded = ReadWholeStream(*this, stream) && (ParseFileData() || ParseWithoutLeadingJunk(*this));
+  } catch (const std::exception&) {
+    loaded = false;
+  }
+  if (loaded) return true;
+  Clear();
+  // Clear forgot any password offered during the load; the cleared document
+  // gets the same offer as every loaded one.
+  SetPassword(std::string());
+  return false;
+}
+
+bool TPDFDocument::ParseFileData() {
+  if (!ReadHeader()) return false;
+  const bool read = ReadXRef();
+  BuildIndObjList();
+  OfferEmptyPassword(*this);
+  if (!read) return false;
+  PagesMissing = false;
+  TPDFDictionary* pages = GetPagesDictionary();
+  if (pages == nullptr) {
+    PagesMissing = true;
+    return false;
+  }
+  PageTree = std::make_unique<TPDFPageTree>(pages, &PageList);
+  PageTree->OnPrepare = [this](int32_t objectNumber, int32_t generation) {
+    PrepareIndObj(objectNumber, generation);
+  };
+  EmptyLinearizationDictionary(*this);
+  return true;
+}
+
+// Bytes before the header are allowed here; only the retry of the load cuts
+// them.
+bool TPDFDocument::ReadHeader() {
+  const std::string head = FileData.substr(0, kHeadBytes);
+  const size_t pdf = head.find(kPdfHeader);
+  const size_t postScript = head.find(kPostScriptHeader);
+  if (pdf == std::string::npos && postScript == std::string::npos) return false;
+  bool good = false;
+  if (pdf != std::string::npos) {
+    if (auto version = VersionIn(BytesAfter(head, pdf + sizeof(kPdfHeader) - 1, kVersionBytes))) {
+      Version = *version;
+      good = true;
+    }
+  }
+  if (postScript == std::string::npos) return good;
+  const size_t after = postScript + sizeof(kPostScriptHeader) - 1;
+  const size_t mark = BytesAfter(head, after, kPostScriptMarkBytes).find(kPdfMark);
+  if (mark == std::string::npos) return good;
+  if (auto version =
+          VersionIn(BytesAfter(head, after + mark + sizeof(kPdfMark) - 1, kVersionBytes))) {
+    Version = *version;
+    good = true;
+  }
+  return good;
+}
+
+TPDFDictionary* TPDFDocument::GetRoot() {
+  if (auto* root = PDFCast<TPDFDictionary>(Trailer->GetValue("Root", true))) return root;
+  TPDFDictionary* root = Structure->MakeDictionary();
+  Trailer->SetValue("Root", AddIndirect(root));
+  return root;
+}
+
+TPDFDictionary* TPDFDocument::GetPagesDictionary() {
+  return PDFCast<TPDFDictionary>(GetRoot()->GetValue("Pages", true));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Small PDFs made of numbered object bodies, loaded into a document the way
+// the engine loads a file.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "document/VovovODEDocument.h"
+#include "helpers/TinyPdf.h"
+#include "support/VovovODEStream.h"
+
+namespace ostrinel::testing {
+
+// A file holding objects (number -> body; a body starting with "stream:"
+// becomes a stream of the bytes after the colon, with extra dictionary
+// entries given before a '|' in the key part: "stream:<entries>|<bytes>"),
+// one classic table and a trailer with trailerEntries.
+inline std::string PdfOfObjects(const std::map<int, std::string>& objects,
+                                const std::string& trailerEntries = "/Root 1 0 R",
+                                const std::string& header = "%PDF-1.7\n") {
+  TinyPdf pdf(header);
+  for (const auto& [number, body] : objects) {
+    if (body.rfind("stream:", 0) == 0) {
+      size_t bar = body.find('|');
+      pdf.Stream(number, body.substr(7, bar - 7), body.substr(bar + 1));
+    } else {
+      pdf.Object(number, body);
+    }
+  }
+  return pdf.Finish(pdf.Table(trailerEntries));
+}
+
+// A new document loaded from bytes; loaded receives LoadFromStream's answer.
+inline std::unique_ptr<TPDFDocument> LoadPdf(const std::string& bytes, bool& loaded) {
+  auto doc = std::make_unique<TPDFDocument>();
+  TVovovODEMemoryStream stream(bytes);
+  loaded = doc->LoadFromStream(stream);
+  return doc;
+}
+
+}  // namespace ostrinel::testing
