@@ -210,6 +210,28 @@ class TPDFDocument {
   void EncryptObjectTree(const std::string& key, TPDFObject* obj);
   void DecryptObjectTree(const std::string& key, TPDFObject* obj);
 
+  // --- Writing (VovovODEDocumentWriting.cpp) ---
+
+  // Writes the whole document as a new file named fileName, replacing any
+  // file of that name (a symbolic link is followed and stays a link). The
+  // file is written under a temporary name in the same folder and renamed
+  // over the target only when it is complete and flushed, so a failed save
+  // leaves the old file as it was. True when the file was written.
+  bool SaveToFile(const std::u16string& fileName);
+  // Writes the whole document into stream from its current position: the
+  // header, every object that the trailer reaches (unparsed objects copied
+  // from FileData, parsed ones serialised and, in an encrypted document,
+  // encrypted again), one classic cross-reference table, the trailer and
+  // "startxref". Object streams are expanded; numbers of objects not written
+  // get free entries. XRefEntries becomes the table written, the trailer
+  // loses the keys of the source's cross-reference data and gets /Size, and
+  // SourceFileSize becomes the stream's size. False, with nothing written,
+  // when an object to write cannot be read (from a damaged object stream, or
+  // from an encrypted one without an accepted password) or holds plain text
+  // that cannot be encrypted; false too when a write fails or an offset
+  // passes ten digits.
+  bool SaveToStream(TVovovODEStream& stream);
+
   // --- The record ---
 
   // Object numbers that already have a cross-reference entry; the first

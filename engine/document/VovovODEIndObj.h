@@ -50,6 +50,13 @@ class TPDFIndObj {
   // whose contents are plain); under the same condition as Decrypt.
   void Encrypt();
 
+  // --- Writing (VovovODEDocumentWriting.cpp) ---
+
+  // The complete text of the object from its parsed form (parsed first when
+  // needed): "n g obj", a line feed, the serialised object ending in a line
+  // feed, "endobj" and a line feed. Empty when the object cannot be parsed.
+  std::string GetWrittenText();
+
   // The owning document.
   TPDFDocument* Document;
   int32_t ObjectNumber = 0;

@@ -1,0 +1,287 @@
+// The document writer: a complete new file with one classic cross-reference
+// table, never an update appended to the source. Objects keep their numbers;
+// object streams are expanded into top-level objects.
+#include <algorithm>
+#include <exception>
+#include <string_view>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEIndObj.h"
+#include "document/VovovODEReachability.h"
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODEIntegerSet.h"
+#include "support/VovovODEReplacementFile.h"
+#include "support/VovovODETextFunctions.h"
+
+namespace {
+
+// A table entry holds the offset as ten digits; a file whose objects lie
+// further out cannot be described by a classic table.
+constexpr int64_t kMaxTableOffset = 9'999'999'999;
+// Generations are at most 65535; a larger one would break the five digits
+// of a table entry.
+constexpr int32_t kMaxGeneration = 65535;
+// Output is gathered into blocks of this size before it reaches the stream,
+// so that small objects do not cost a write call each.
+constexpr size_t kOutputBlockSize = 1 << 20;
+
+// A comment of four bytes above 127 tells transfer programs the file is binary.
+constexpr std::string_view kBinaryMarkerLine{"%\xE2\xE3\xCF\xD3\n", 6};
+
+// Trailer keys that describe the source's cross-reference data: the written
+// file has one table and no previous section or stream.
+constexpr const char* kSourceXRefKeys[] = {"XRefStm", "Prev",   "Type",   "W",
+                                           "Index",   "Length", "Filter", "DecodeParms"};
+
+// Buffered output that counts the position and notes the first failed write;
+// later writes are dropped.
+class TOutput {
+ public:
+  TOutput(TVovovODEStream& stream, int64_t start) : stream_(stream), position_(start) {
+    buffer_.reserve(kOutputBlockSize);
+  }
+
+  void Put(std::string_view bytes) {
+    position_ += static_cast<int64_t>(bytes.size());
+    if (buffer_.size() + bytes.size() > kOutputBlockSize) {
+      Flush();
+      if (bytes.size() >= kOutputBlockSize) return Send(bytes);
+    }
+    buffer_.append(bytes);
+  }
+  bool Flush() {
+    Send(buffer_);
+    buffer_.clear();
+    return ok_;
+  }
+  int64_t Position() const { return position_; }
+  bool Ok() const { return ok_; }
+
+ private:
+  void Send(std::string_view bytes) {
+    if (!ok_ || bytes.empty()) return;
+    auto size = static_cast<int64_t>(bytes.size());
+    ok_ = stream_.Write(bytes.data(), size) == size;
+  }
+
+  TVovovODEStream& stream_;
+  int64_t position_;
+  std::string buffer_;
+  bool ok_ = true;
+};
+
+// The text GetIndObjText gives for an object whose object-stream slot
+// cannot be found; it parses as null.
+std::string UnreadableSlotText(const TPDFIndObj& obj) {
+  return IntToText(obj.ObjectNumber) + " " + IntToText(obj.Generation) + " obj\rnull\rendobj";
+}
+
+// True when obj holds bytes that a cipher would change: a non-empty string
+// or non-empty stream data.
+bool HoldsCipherText(TPDFObject* obj) {
+  bool found = false;
+  VisitObjectTree(obj, [&found](TPDFObject* item) {
+    if (auto* text = PDFCast<TPDFString>(item)) found = found || !text->GetBytes().empty();
+    if (auto* stream = PDFCast<TPDFStream>(item)) found = found || !stream->GetRawData().empty();
+  });
+  return found;
+}
+
+// One table entry: offset, generation, type, space and line feed, 20 bytes.
+std::string_view FormatEntry(char (&line)[20], int64_t offset, int32_t generation, bool inUse) {
+  for (int i = 9; i >= 0; --i, offset /= 10) line[i] = static_cast<char>('0' + offset % 10);
+  line[10] = ' ';
+  for (int i = 15; i >= 11; --i, generation /= 10)
+    line[i] = static_cast<char>('0' + generation % 10);
+  line[16] = ' ';
+  line[17] = inUse ? 'n' : 'f';
+  line[18] = ' ';
+  line[19] = '\n';
+  return std::string_view(line, sizeof line);
+}
+
+class TDocumentWriter {
+ public:
+  TDocumentWriter(TPDFDocument& document, TVovovODEStream& stream)
+      : document_(document), stream_(stream) {}
+
+  bool Write();
+
+ private:
+  void PlanObjects();
+  bool IsWritten(const TPDFIndObj& obj) const;
+  bool AllReadable();
+  bool WriteObject(TPDFIndObj& obj, TOutput& out);
+  void WriteTable(TOutput& out);
+  void WriteTrailer(TOutput& out);
+
+  TPDFDocument& document_;
+  TVovovODEStream& stream_;
+  int32_t highest_ = 0;
+  DAVEZadeviDevivuVoradovUdiz objectStreams_;
+  std::vector<bool> reachable_;
+  int encryptionState_ = 0;
+  // The document's cipher can encrypt: a supported handler and an accepted
+  // password.
+  bool cipherReady_ = false;
+};
+
+bool TDocumentWriter::Write() {
+  document_.XRefEntries.clear();
+  PlanObjects();
+  if (!AllReadable()) return false;
+  int64_t start = stream_.Position();
+  if (start < 0) return false;
+  TOutput out(stream_, start);
+  document_.XRefEntries.resize(static_cast<size_t>(highest_) + 1);
+  for (int32_t i = 0; i <= highest_; ++i)
+    document_.XRefEntries[static_cast<size_t>(i)].ObjectNumber = i;
+  document_.XRefEntries[0].Generation = kMaxGeneration;
+  out.Put("%PDF-" + document_.Version + "\n");
+  out.Put(kBinaryMarkerLine);
+  // By index: parsing an object never adds one, but the list is the
+  // document's and this keeps the walk safe if it grew.
+  for (size_t i = 0; i < document_.IndObjs.size() && out.Ok(); ++i) {
+    if (!WriteObject(*document_.IndObjs[i], out)) return false;
+  }
+  int64_t tablePosition = out.Position();
+  WriteTable(out);
+  WriteTrailer(out);
+  out.Put("startxref\n" + IntToText(tablePosition) + "\n%%EOF\n");
+  return out.Flush();
+}
+
+// The numbers of object streams are those that objects name as their
+// holder; the table covers every number up to the highest in the list.
+void TDocumentWriter::PlanObjects() {
+  for (const auto& obj : document_.IndObjs) {
+    highest_ = std::max(highest_, obj->ObjectNumber);
+    if (obj->StreamObjectNumber > 0) {
+      objectStreams_.Include(static_cast<uint32_t>(obj->StreamObjectNumber));
+    }
+  }
+  encryptionState_ = document_.GetEncryptionState();
+  cipherReady_ = encryptionState_ == 1 && !document_.AcceptedPassword.empty();
+  reachable_ = FindReachableObjects(document_, highest_, objectStreams_);
+}
+
+bool TDocumentWriter::IsWritten(const TPDFIndObj& obj) const {
+  int32_t number = obj.ObjectNumber;
+  return number > 0 && number <= highest_ && reachable_[static_cast<size_t>(number)] &&
+         !objectStreams_.Contains(static_cast<uint32_t>(number));
+}
+
+// Expanding object streams writes their objects as top-level ones, so an
+// object that could not be read from its stream would be written as null
+// and its content lost for good. In an encrypted document whose cipher is
+// not ready, objects of object streams are unreadable (the streams are
+// still encrypted), and plain content made in memory could not be
+// encrypted: writing either would damage the file.
+bool TDocumentWriter::AllReadable() {
+  bool cipherMissing = encryptionState_ != 0 && !cipherReady_;
+  for (const auto& obj : document_.IndObjs) {
+    if (!IsWritten(*obj)) continue;
+    if (obj->InObjectStream) {
+      if (cipherMissing) return false;
+      TPDFObject* parsed = obj->GetObject();
+      if (parsed == nullptr) return false;
+      if (PDFCast<TPDFNull>(parsed) != nullptr &&
+          document_.GetIndObjText(obj.get()) == UnreadableSlotText(*obj)) {
+        return false;
+      }
+    }
+    if (cipherMissing && obj->Parsed && obj->Decrypted && HoldsCipherText(obj->Object)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Unparsed objects are copied from the file without the bytes that follow
+// their "endobj" (see ScanObjectText); parsed ones are serialised, after
+// encryption when their content is plain.
+bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
+  if (!IsWritten(obj)) return true;
+  TPDFXRefEntry& entry = document_.XRefEntries[static_cast<size_t>(obj.ObjectNumber)];
+  if (entry.InUse) return true;
+  if (!obj.Parsed && obj.InObjectStream) obj.Parse();
+  std::string built;
+  std::string_view text;
+  if (obj.Parsed) {
+    if (encryptionState_ == 1 && obj.Decrypted) obj.Encrypt();
+    built = obj.GetWrittenText();
+    text = built;
+  } else {
+    TPDFObjectScan scan = ScanIndObj(document_, obj);
+    text = ObjectFileText(document_, obj).substr(scan.Begin, scan.End - scan.Begin);
+  }
+  if (text.empty()) return true;
+  if (out.Position() > kMaxTableOffset) return false;
+  entry.InUse = true;
+  entry.Offset = out.Position();
+  entry.Generation = std::clamp(obj.Generation, 0, kMaxGeneration);
+  out.Put(text);
+  if (text.back() != '\n' && text.back() != '\r') out.Put("\n");
+  return true;
+}
+
+void TDocumentWriter::WriteTable(TOutput& out) {
+  out.Put("xref\n0 " + IntToText(highest_ + 1) + "\n");
+  char line[20];
+  for (const TPDFXRefEntry& entry : document_.XRefEntries) {
+    out.Put(FormatEntry(line, entry.Offset, entry.Generation, entry.InUse));
+  }
+}
+
+// The trailer keeps its entries (Root, Info, ID, Encrypt and the rest) less
+// those of the source's cross-reference data; /Size counts the entries
+// written. Keys are unlinked, never released: the document keeps using the
+// trailer after the save.
+void TDocumentWriter::WriteTrailer(TOutput& out) {
+  TPDFDictionary* trailer = document_.Trailer;
+  for (const char* key : kSourceXRefKeys) {
+    while (trailer->IndexOfKey(key) >= 0) trailer->RemoveKey(key);
+  }
+  int64_t size = highest_ + 1;
+  if (auto* number = PDFCast<TPDFNumeric>(trailer->GetValue("Size"))) {
+    number->SetNumber(static_cast<double>(size));
+  } else {
+    trailer->SetValue("Size", document_.Structure->MakeNumeric(static_cast<double>(size)));
+  }
+  out.Put("trailer\n");
+  out.Put(trailer->Serialize());
+}
+
+}  // namespace
+
+std::string TPDFIndObj::GetWrittenText() {
+  TPDFObject* obj = GetObject();
+  if (obj == nullptr) return std::string();
+  std::string text = IntToText(ObjectNumber) + " " + IntToText(Generation) + " obj\n";
+  obj->AppendSerialized(text);
+  if (text.back() != '\n') text += '\n';
+  text += "endobj\n";
+  return text;
+}
+
+bool TPDFDocument::SaveToStream(TVovovODEStream& stream) {
+  bool written = false;
+  try {
+    written = TDocumentWriter(*this, stream).Write();
+  } catch (const std::exception&) {
+    written = false;
+  }
+  SourceFileSize = std::max<int64_t>(stream.Size(), 0);
+  return written;
+}
+
+// The replacement file keeps the old file whole until the new one is
+// complete and on the disk.
+bool TPDFDocument::SaveToFile(const std::u16string& fileName) {
+  try {
+    std::unique_ptr<TVovovODEReplacementFile> file = TVovovODEReplacementFile::Create(fileName);
+    return file != nullptr && SaveToStream(*file) && file->Commit();
+  } catch (const std::exception&) {
+    return false;
+  }
+}

@@ -1,0 +1,283 @@
+#include "document/VovovODEObjectScan.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Longer digit runs are no object numbers or lengths; 18 digits always fit
+// an int64.
+constexpr size_t kMaxIntegerDigits = 18;
+
+constexpr std::string_view kEndStream = "endstream";
+constexpr std::string_view kEndObj = "endobj";
+
+bool IsWhite(char c) {
+  return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+bool IsDelimiter(char c) {
+  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+         c == '}' || c == '/' || c == '%';
+}
+
+bool IsRegular(char c) {
+  return !IsWhite(c) && !IsDelimiter(c);
+}
+
+bool IsStreamPad(char c) {
+  return c == '\0' || c == '\t' || c == '\f' || c == ' ';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The value of a run of digits, or -1 for anything else.
+int64_t IntegerValue(std::string_view token) {
+  if (token.empty() || token.size() > kMaxIntegerDigits) return -1;
+  int64_t value = 0;
+  for (char c : token) {
+    if (!IsDigit(c)) return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Past a literal string starting at text[i] == '(': balanced parentheses,
+// backslash escapes.
+size_t SkipLiteral(std::string_view text, size_t i) {
+  size_t depth = 0;
+  for (size_t j = i; j < text.size(); ++j) {
+    if (text[j] == '\\') {
+      ++j;
+    } else if (text[j] == '(') {
+      ++depth;
+    } else if (text[j] == ')' && --depth == 0) {
+      return j + 1;
+    }
+  }
+  return text.size();
+}
+
+size_t SkipComment(std::string_view text, size_t i) {
+  while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+  return i;
+}
+
+size_t AfterLineEnd(std::string_view text, size_t i) {
+  if (i < text.size() && text[i] == '\r') ++i;
+  if (i < text.size() && text[i] == '\n') ++i;
+  return i;
+}
+
+enum class TTokenKind { Integer, Reference, Name, Other };
+
+class TScanner {
+ public:
+  TScanner(std::string_view text, const TPDFLengthLookup& lookup) : text_(text), lookup_(lookup) {}
+
+  TPDFObjectScan Run();
+
+ private:
+  // Reads the token at pos_ and handles it; false once the object's end or
+  // its stream data is reached.
+  bool Step();
+  bool RegularToken();
+  void Token(TTokenKind kind, int64_t value = -1, std::string_view name = {});
+  void NoteLength(TTokenKind kind, int64_t value);
+  // The end of a stream object whose "stream" keyword ends at pos_.
+  size_t StreamObjectEnd();
+  // Just after "endobj" (and its line end) when it follows "endstream" at e
+  // after white space; else the end of the text.
+  size_t EndAfterEndStream(size_t e);
+
+  std::string_view text_;
+  const TPDFLengthLookup& lookup_;
+  TPDFObjectScan scan_;
+  size_t pos_ = 0;
+  // The last integers seen in a row (at most two), for "n g R".
+  int64_t integers_[2] = {-1, -1};
+  int integerCount_ = 0;
+  int dictionaryDepth_ = 0;
+  // /Length of the outermost dictionary: 0 nothing pending, 1 after the key,
+  // 2 after an integer, 3 after two integers (a reference may follow).
+  int lengthState_ = 0;
+  int64_t lengthFirst_ = -1;
+  int64_t length_ = -1;
+};
+
+TPDFObjectScan TScanner::Run() {
+  // As the object parser does, bytes before the first digit or "." are not
+  // the object's (a table offset a few bytes early).
+  pos_ = 0;
+  while (pos_ < text_.size() && !IsDigit(text_[pos_]) && text_[pos_] != '.') ++pos_;
+  scan_.Begin = pos_ < text_.size() ? pos_ : 0;
+  scan_.End = text_.size();
+  while (pos_ < text_.size() && Step()) {
+  }
+  return std::move(scan_);
+}
+
+bool TScanner::Step() {
+  char c = text_[pos_];
+  char next = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
+  if (IsWhite(c)) {
+    ++pos_;
+  } else if (c == '%') {
+    pos_ = SkipComment(text_, pos_);
+  } else if (c == '(') {
+    pos_ = SkipLiteral(text_, pos_);
+    Token(TTokenKind::Other);
+  } else if (c == '<' && next == '<') {
+    pos_ += 2;
+    ++dictionaryDepth_;
+    Token(TTokenKind::Other);
+  } else if (c == '<') {
+    size_t close = text_.find('>', pos_ + 1);
+    pos_ = close == std::string_view::npos ? text_.size() : close + 1;
+    Token(TTokenKind::Other);
+  } else if (c == '>' && next == '>') {
+    pos_ += 2;
+    dictionaryDepth_ = std::max(dictionaryDepth_ - 1, 0);
+    Token(TTokenKind::Other);
+  } else if (c == '/') {
+    size_t end = pos_ + 1;
+    while (end < text_.size() && IsRegular(text_[end])) ++end;
+    std::string_view name = text_.substr(pos_ + 1, end - pos_ - 1);
+    pos_ = end;
+    Token(TTokenKind::Name, -1, name);
+  } else if (IsDelimiter(c)) {
+    ++pos_;
+    Token(TTokenKind::Other);
+  } else {
+    return RegularToken();
+  }
+  return true;
+}
+
+bool TScanner::RegularToken() {
+  size_t end = pos_;
+  while (end < text_.size() && IsRegular(text_[end])) ++end;
+  std::string_view token = text_.substr(pos_, end - pos_);
+  pos_ = end;
+  if (token == "stream") {
+    scan_.End = StreamObjectEnd();
+    return false;
+  }
+  if (token == kEndObj) {
+    scan_.End = AfterLineEnd(text_, pos_);
+    return false;
+  }
+  int64_t value = IntegerValue(token);
+  if (value >= 0) {
+    Token(TTokenKind::Integer, value);
+  } else {
+    Token(token == "R" ? TTokenKind::Reference : TTokenKind::Other);
+  }
+  return true;
+}
+
+void TScanner::Token(TTokenKind kind, int64_t value, std::string_view name) {
+  NoteLength(kind, value);
+  if (kind == TTokenKind::Name && dictionaryDepth_ == 1 && name == "Length") lengthState_ = 1;
+  if (kind == TTokenKind::Integer) {
+    integers_[0] = integers_[1];
+    integers_[1] = value;
+    integerCount_ = std::min(integerCount_ + 1, 2);
+    return;
+  }
+  if (kind == TTokenKind::Reference && integerCount_ == 2 &&
+      integers_[0] <= std::numeric_limits<int32_t>::max()) {
+    scan_.References.push_back(static_cast<int32_t>(integers_[0]));
+  }
+  integerCount_ = 0;
+}
+
+void TScanner::NoteLength(TTokenKind kind, int64_t value) {
+  switch (lengthState_) {
+    case 1:
+      lengthFirst_ = value;
+      lengthState_ = kind == TTokenKind::Integer ? 2 : 0;
+      break;
+    case 2:
+      if (kind == TTokenKind::Integer) {
+        lengthState_ = 3;
+      } else {
+        length_ = lengthFirst_;
+        lengthState_ = 0;
+      }
+      break;
+    case 3:
+      length_ = lengthFirst_;
+      if (kind == TTokenKind::Reference) {
+        length_ = lengthFirst_ <= std::numeric_limits<int32_t>::max() && lookup_
+                      ? lookup_(static_cast<int32_t>(lengthFirst_))
+                      : -1;
+      }
+      lengthState_ = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+// The data starts after "stream", pad bytes and one line end. Its end is
+// found as the object parser finds it: "endstream" right after /Length
+// bytes, else the first "endstream" after them; with no usable /Length, the
+// first "endstream" after the data's start.
+size_t TScanner::StreamObjectEnd() {
+  size_t d = pos_;
+  while (d < text_.size() && IsStreamPad(text_[d])) ++d;
+  if (d < text_.size() && (text_[d] == '\r' || text_[d] == '\n')) {
+    d = AfterLineEnd(text_, d);
+  } else {
+    return text_.size();
+  }
+  if (lengthState_ == 2) length_ = lengthFirst_;
+  size_t from = d;
+  if (length_ >= 0 && static_cast<uint64_t>(length_) <= text_.size() - d) {
+    size_t q = d + static_cast<size_t>(length_);
+    if (q < text_.size() && IsStreamPad(text_[q])) ++q;
+    q = AfterLineEnd(text_, q);
+    from = q;
+  }
+  size_t e = text_.find(kEndStream, from);
+  return e == std::string_view::npos ? text_.size() : EndAfterEndStream(e);
+}
+
+size_t TScanner::EndAfterEndStream(size_t e) {
+  size_t k = e + kEndStream.size();
+  while (k < text_.size() && IsWhite(text_[k])) ++k;
+  if (text_.substr(k).starts_with(kEndObj)) return AfterLineEnd(text_, k + kEndObj.size());
+  return text_.size();
+}
+
+// The next token of text from i: a run of regular bytes or one delimiter
+// byte; white space and comments before it are skipped.
+std::string_view NextToken(std::string_view text, size_t& i) {
+  while (i < text.size() && (IsWhite(text[i]) || text[i] == '%')) {
+    i = text[i] == '%' ? SkipComment(text, i) : i + 1;
+  }
+  size_t start = i;
+  if (i < text.size() && !IsRegular(text[i])) return text.substr(i++, 1);
+  while (i < text.size() && IsRegular(text[i])) ++i;
+  return text.substr(start, i - start);
+}
+
+}  // namespace
+
+TPDFObjectScan ScanObjectText(std::string_view text, const TPDFLengthLookup& lookup) {
+  return TScanner(text, lookup).Run();
+}
+
+int64_t ScanIntegerObject(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && !IsDigit(text[i])) ++i;
+  if (IntegerValue(NextToken(text, i)) < 0 || IntegerValue(NextToken(text, i)) < 0 ||
+      NextToken(text, i) != "obj") {
+    return -1;
+  }
+  int64_t value = IntegerValue(NextToken(text, i));
+  return NextToken(text, i) == kEndObj ? value : -1;
+}

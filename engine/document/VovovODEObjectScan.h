@@ -1,0 +1,39 @@
+// A cheap look at the bytes of one indirect object as the file holds it,
+// without parsing it into objects: where the object really begins and ends,
+// and which objects it refers to. The writer copies unparsed objects through
+// this, so that a copy costs a scan of the dictionary and a jump over the
+// stream data rather than a parse.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+// What ScanObjectText found in one object's text.
+struct TPDFObjectScan {
+  // The object's own bytes: from its first digit or "." (the start of
+  // "n g obj") to just after "endobj" and the line end that follows it.
+  // Bytes after "endobj" belong to no object of the table (an older version
+  // of an object replaced by an incremental update, junk) and are left out.
+  // When the end cannot be told, End is the end of the text.
+  size_t Begin = 0;
+  size_t End = 0;
+  // Object numbers of the references "n g R" outside strings, comments and
+  // stream data, in text order, repeats kept.
+  std::vector<int32_t> References;
+};
+
+// Gives the value of the indirect object numbered objectNumber when it is an
+// integer, else -1; used for a stream's indirect /Length.
+using TPDFLengthLookup = std::function<int64_t(int32_t objectNumber)>;
+
+// Scans text, the span of one indirect object in the file. A stream's data
+// is skipped by its /Length (a direct integer, or an indirect one given by
+// lookup) when "endstream" stands right after it, else up to the first
+// "endstream". Never reads outside text; every loop ends at its end.
+TPDFObjectScan ScanObjectText(std::string_view text, const TPDFLengthLookup& lookup);
+
+// The integer value of an object text "n g obj <integer> endobj", or -1 when
+// the text holds anything else; for an indirect /Length that is not parsed.
+int64_t ScanIntegerObject(std::string_view text);

@@ -1,0 +1,41 @@
+// Which indirect objects a save writes: those reachable from the trailer
+// through references. Objects that nothing reaches (an XMP packet or page
+// replaced by an incremental update, a cross-reference stream, a
+// linearization dictionary and its hint streams) are left out of the written
+// file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "document/VovovODEObjectScan.h"
+
+class DAVEZadeviDevivuVoradovUdiz;
+class TPDFDocument;
+class TPDFIndObj;
+class TPDFObject;
+
+// Calls visit for root and every object inside it: dictionary values, array
+// items, a stream's dictionary. References are visited, not followed; a
+// container held in several places is entered once, so shared and cyclic
+// trees end.
+void VisitObjectTree(TPDFObject* root, const std::function<void(TPDFObject*)>& visit);
+
+// The bytes of FileData that obj's cross-reference entry spans; empty for an
+// object with no text in the file or one in an object stream.
+std::string_view ObjectFileText(const TPDFDocument& document, const TPDFIndObj& obj);
+
+// ScanObjectText over obj's file text, an indirect /Length looked up in the
+// document: parsed objects give their value, unparsed ones are scanned.
+TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj);
+
+// Flags for the object numbers 0..highest: set for every number that a
+// reference chain from the trailer reaches. Objects neither parsed nor in an
+// object stream are scanned, not parsed; reachable objects of object streams
+// are parsed (the writer writes them from their parsed form). The numbers in
+// objectStreams are flagged when reached but not followed: object streams
+// are not written.
+std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
+                                       const DAVEZadeviDevivuVoradovUdiz& objectStreams);

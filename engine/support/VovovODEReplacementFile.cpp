@@ -1,0 +1,155 @@
+#include "VovovODEReplacementFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <optional>
+
+#include "VovovODENativeFileName.h"
+#include "VovovODERandomTag.h"
+
+namespace {
+
+// Longer link chains are taken as loops, as the kernel takes them.
+constexpr int kMaxLinkHops = 40;
+// Attempts at a free temporary name; a clash needs two equal random tags.
+constexpr int kMaxNameAttempts = 16;
+// The target's name is cut to this many bytes inside the temporary name, so
+// that the prefix and the tag still fit a file name of 255 bytes.
+constexpr size_t kMaxBaseInTemporaryName = 200;
+// Linux moves at most about 2 GiB per write call; larger writes are split.
+constexpr std::int64_t kMaxTransferPerCall = 1 << 30;
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path that path's chain of symbolic links ends at (path itself when it
+// is no link, also when nothing exists there yet); nothing for a loop.
+std::optional<std::string> FollowLinks(std::string path) {
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return std::nullopt;
+    target.resize(static_cast<size_t>(n));
+    path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+  }
+  return std::nullopt;
+}
+
+// Makes the renamed entry itself durable; file systems that cannot sync a
+// folder still keep the rename, so a failure here is not a failed save.
+void SyncFolder(const std::string& folder) {
+  int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  ::fsync(handle);
+  ::close(handle);
+}
+
+}  // namespace
+
+std::unique_ptr<TVovovODEReplacementFile> TVovovODEReplacementFile::Create(
+    const std::u16string& target) {
+  std::optional<std::string> native = NativeFileName(target);
+  if (!native || native->empty()) return nullptr;
+  std::optional<std::string> path = FollowLinks(*native);
+  if (!path) return nullptr;
+  struct stat info;
+  bool exists = ::stat(path->c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) return nullptr;
+  std::string prefix =
+      FolderOf(*path) + "/." + BaseOf(*path).substr(0, kMaxBaseInTemporaryName) + ".";
+  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    std::string temporary = prefix + MakeRandomTag() + ".tmp";
+    int handle = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle >= 0) {
+      // Best effort: some file systems (FAT) refuse modes, and the content
+      // matters more than the bits.
+      if (exists) ::fchmod(handle, (info.st_mode & 0777) | S_IWUSR);
+      return std::unique_ptr<TVovovODEReplacementFile>(
+          new TVovovODEReplacementFile(handle, std::move(temporary), std::move(*path)));
+    }
+    if (errno != EEXIST && errno != EINTR) return nullptr;
+  }
+  return nullptr;
+}
+
+TVovovODEReplacementFile::TVovovODEReplacementFile(int handle, std::string temporaryPath,
+                                                   std::string targetPath)
+    : handle_(handle),
+      temporaryPath_(std::move(temporaryPath)),
+      targetPath_(std::move(targetPath)) {}
+
+TVovovODEReplacementFile::~TVovovODEReplacementFile() {
+  Discard();
+}
+
+std::int64_t TVovovODEReplacementFile::Read(void* buffer, std::int64_t count) {
+  std::int64_t done = 0;
+  while (handle_ >= 0 && done < count) {
+    const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
+    const ssize_t n =
+        ::read(handle_, static_cast<char*>(buffer) + done, static_cast<size_t>(piece));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t TVovovODEReplacementFile::Write(const void* buffer, std::int64_t count) {
+  std::int64_t done = 0;
+  while (handle_ >= 0 && done < count) {
+    const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
+    const ssize_t n =
+        ::write(handle_, static_cast<const char*>(buffer) + done, static_cast<size_t>(piece));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t TVovovODEReplacementFile::Seek(std::int64_t offset, TVovovODESeekOrigin origin) {
+  if (handle_ < 0) return -1;
+  int whence = SEEK_SET;
+  if (origin == TVovovODESeekOrigin::Current) whence = SEEK_CUR;
+  if (origin == TVovovODESeekOrigin::End) whence = SEEK_END;
+  return ::lseek(handle_, static_cast<off_t>(offset), whence);
+}
+
+bool TVovovODEReplacementFile::Commit() {
+  if (handle_ < 0) return false;
+  bool ok = ::fsync(handle_) == 0;
+  // The result of close counts: some file systems report write errors only
+  // there. It is not retried; on Linux the handle is gone either way.
+  ok = ::close(handle_) == 0 && ok;
+  handle_ = -1;
+  if (!ok || ::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+    Discard();
+    return false;
+  }
+  temporaryPath_.clear();
+  SyncFolder(FolderOf(targetPath_));
+  return true;
+}
+
+void TVovovODEReplacementFile::Discard() {
+  if (handle_ >= 0) ::close(handle_);
+  handle_ = -1;
+  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+  temporaryPath_.clear();
+}
