@@ -94,6 +94,34 @@ std::string TrailerId(const std::string& path) {
   return std::regex_search(trailer, found, id) ? found[0].str() : "";
 }
 
+// The information dictionary as qpdf shows it (decrypted), with its /ModDate
+// taken out into modDate; empty when the trailer has no /Info.
+std::string InfoWithoutModDate(const std::string& path, std::string& modDate) {
+  static const std::regex info(R"(/Info (\d+) \d+ R)");
+  static const std::regex date(R"( /ModDate \(([^()\\]*)\))");
+  std::smatch found;
+  const std::string trailer = RunTool({"qpdf", "--show-object=trailer", path}).out;
+  if (!std::regex_search(trailer, found, info)) return "";
+  std::string text = RunTool({"qpdf", "--show-object=" + found[1].str(), path}).out;
+  if (std::regex_search(text, found, date)) {
+    modDate = found[1].str();
+    text.erase(static_cast<size_t>(found.position(0)), static_cast<size_t>(found.length(0)));
+  }
+  return text;
+}
+
+// The information dictionary of the copy is the source's with /ModDate set
+// to a PDF date of the save; empty when it is.
+std::string CheckInfo(const std::string& source, const std::string& out) {
+  static const std::regex pdfDate(R"(D:\d{14}(Z|[+-]\d\d'\d\d'))");
+  std::string oldDate, newDate;
+  std::string before = InfoWithoutModDate(source, oldDate);
+  const std::string after = InfoWithoutModDate(out, newDate);
+  if (!std::regex_match(newDate, pdfDate)) return "/ModDate not a date: " + newDate;
+  if (before.empty()) before = "<< >>\n";
+  return after == before ? "" : "information differs: " + before + " / " + after;
+}
+
 std::string PageCount(const std::string& path) {
   static const std::regex pages(R"(Pages:\s+(\d+))");
   std::smatch found;
@@ -132,6 +160,7 @@ std::string JudgeOutput(const CorpusFile& source, const std::string& out,
   if (source.Field("encryption") != "no" && TrailerId(out) != TrailerId(source.path)) {
     return "/ID changed";
   }
+  if (std::string info = CheckInfo(source.path, out); !info.empty()) return info;
   const std::string number = MetadataObject(out);
   if (number.empty()) return "no /Metadata in the catalog";
   if (!FilteredStream(out, number).empty()) return "metadata stream not empty";
