@@ -113,15 +113,16 @@ int TVovovODE::SelectDocument(TPDFDocument* document) {
 }
 
 // In an encrypted document the page is decrypted, with all it refers to,
-// before it is read and changed.
+// before it is read and changed. The text size is taken before the
+// selection resets the painter, so that the new page keeps it.
 bool TVovovODE::SelectPage(int32_t n) {
   return Guarded(false, [&] {
     if (selectedDocument_ == nullptr) return false;
     TPDFPageTree& tree = *selectedDocument_->PageTree;
+    const double size = GetTextSize();
     if (selectedDocument_->GetEncryptionState() == 1) tree.PreparePage();
     tree.SelectPage(n);
     const bool selected = tree.CurrentPageNumber == n;
-    const double size = GetTextSize();
     SelectFont(selectedFont_);
     if (size > 0) SetTextSize(size);
     return selected;
