@@ -94,12 +94,13 @@ class TPDFDocument {
 
   // --- Loading (VovovODEDocumentLoading.cpp) ---
 
-  // Reads stream whole (from its position to its end) into FileData and
-  // parses it with ParseFileData; when that fails and "%PDF-" first occurs
-  // after the first byte, the bytes before it are cut and the parse runs once
-  // more. True when a parse succeeded. A failed load, a short read or an
-  // error raised while loading leaves the document cleared. The empty
-  // password has been offered at the end, whatever the outcome.
+  // Reads stream whole (as many bytes as its size, from its position: the
+  // start for a stream just opened) into FileData and parses it with
+  // ParseFileData; when that fails and "%PDF-" first occurs after the first
+  // byte, the bytes before it are cut and the parse runs once more. True
+  // when a parse succeeded. A failed load, a short read or an error raised
+  // while loading leaves the document cleared. The empty password has been
+  // offered at the end, whatever the outcome.
   bool LoadFromStream(TVovovODEStream& stream);
   // The load of FileData: header, cross-reference data, indirect objects,
   // the empty password (offered before any object is parsed, so object

@@ -65,15 +65,14 @@ std::optional<int32_t> FirstObjectNumber(const std::string& head) {
   return number;
 }
 
-// Reads the rest of stream into doc.FileData in one read. False on a size
-// that cannot be told or a short read.
+// Reads as many bytes as stream holds into doc.FileData in one read. False
+// on a size that cannot be told or a short read.
 bool ReadWholeStream(TPDFDocument& doc, TVovovODEStream& stream) {
   const int64_t size = stream.Size();
-  const int64_t position = stream.Position();
-  if (size < 0 || position < 0 || position > size) return false;
+  if (size < 0) return false;
   doc.SourceFileSize = size;
-  doc.FileData.assign(static_cast<size_t>(size - position), '\0');
-  return stream.Read(doc.FileData.data(), size - position) == size - position;
+  doc.FileData.assign(static_cast<size_t>(size), '\0');
+  return stream.Read(doc.FileData.data(), size) == size;
 }
 
 // Cross-reference offsets of a file with bytes before its header count from
@@ -82,8 +81,8 @@ bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
   const int64_t header = TextPos(kPdfHeader, doc.FileData);
   if (header <= 1) return false;
   doc.RegisteredObjectNumbers->Clear();
-  // The offsets noted by the first parse count from the file's first byte;
-  // left in place they would cut object texts short.
+  // The sections the first parse noted are positions in the bytes before
+  // the cut; the parse below notes its own.
   doc.XRefSectionOffsets.clear();
   doc.FileData.erase(0, static_cast<size_t>(header - 1));
   return doc.ParseFileData();

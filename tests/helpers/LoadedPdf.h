@@ -40,4 +40,11 @@ inline std::unique_ptr<TPDFDocument> LoadPdf(const std::string& bytes, bool& loa
   return doc;
 }
 
+// The answer the engine gives for a load: 1 loaded with page 1 selected, 2
+// read but the page tree root out of reach, 0 failed.
+inline int LoadAnswer(const TPDFDocument& doc, bool loaded) {
+  if (loaded) return 1;
+  return doc.PagesMissing ? 2 : 0;
+}
+
 }  // namespace ostrinel::testing

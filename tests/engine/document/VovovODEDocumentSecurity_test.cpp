@@ -493,4 +493,40 @@ TEST_F(CorpusSecurityTest, KnownOwnerPasswordsAreAccepted) {
   }
 }
 
+// Loaded through the cross-reference reader and the indirect objects, every
+// RC4 or AES-128 file with an XMP packet gives the packet qpdf decodes: the
+// catalog (often inside an encrypted object stream) and the metadata stream
+// are decrypted with the key the empty password gives.
+TEST_F(CorpusSecurityTest, LoadedFilesGiveTheXmpPacketQpdfGives) {
+  int checked = 0;
+  for (const ostrinel::testing::CorpusFile& file : ostrinel::testing::LoadCorpus()) {
+    const std::string& encryption = file.Field("encryption");
+    if (encryption == "no" || encryption.rfind("V5", 0) == 0 ||
+        file.Field("user_password") != "empty" || file.Field("has_xmp") != "yes") {
+      continue;
+    }
+    TPDFDocument loaded;
+    loaded.FileData = ReadFile(file.path);
+    loaded.ReadXRef();
+    loaded.BuildIndObjList();
+    loaded.SetPassword("");
+    ASSERT_EQ(loaded.AcceptedPassword, "!") << file.path;
+    auto* rootRef = PDFCast<TPDFIndRef>(loaded.Trailer->GetValue("Root"));
+    ASSERT_NE(rootRef, nullptr) << file.path;
+    loaded.PrepareIndObj(rootRef->GetObjectNumber());
+    auto* root = PDFCast<TPDFDictionary>(rootRef->Resolve());
+    ASSERT_NE(root, nullptr) << file.path;
+    auto* metadataRef = PDFCast<TPDFIndRef>(root->GetValue("Metadata"));
+    ASSERT_NE(metadataRef, nullptr) << file.path;
+    auto* metadata = PDFCast<TPDFStream>(metadataRef->Resolve());
+    ASSERT_NE(metadata, nullptr) << file.path;
+    EXPECT_EQ(metadata->GetDecodedData(),
+              Qpdf({"--show-object=" + std::to_string(metadataRef->GetObjectNumber()),
+                    "--filtered-stream-data", file.path}))
+        << file.path;
+    ++checked;
+  }
+  EXPECT_GE(checked, 15) << "the manifest lists fewer encrypted XMP files than expected";
+}
+
 }  // namespace
