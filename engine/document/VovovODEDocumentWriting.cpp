@@ -204,16 +204,18 @@ bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
   if (!IsWritten(obj)) return true;
   TPDFXRefEntry& entry = document_.XRefEntries[static_cast<size_t>(obj.ObjectNumber)];
   if (entry.InUse) return true;
-  if (!obj.Parsed && obj.InObjectStream) obj.Parse();
   std::string built;
   std::string_view text;
-  if (obj.Parsed) {
-    if (encryptionState_ == 1 && obj.Decrypted) obj.Encrypt();
+  if (!obj.Parsed && !obj.InObjectStream) {
+    std::string_view file = ObjectFileText(document_, obj);
+    if (file.empty()) return true;
+    TPDFObjectScan scan = ScanIndObj(document_, obj);
+    if (ScanMatchesObject(scan, obj)) text = file.substr(scan.Begin, scan.End - scan.Begin);
+  }
+  if (text.empty()) {
+    if (obj.GetObject() != nullptr && encryptionState_ == 1 && obj.Decrypted) obj.Encrypt();
     built = obj.GetWrittenText();
     text = built;
-  } else {
-    TPDFObjectScan scan = ScanIndObj(document_, obj);
-    text = ObjectFileText(document_, obj).substr(scan.Begin, scan.End - scan.Begin);
   }
   if (text.empty()) return true;
   if (out.Position() > kMaxTableOffset) return false;

@@ -71,6 +71,18 @@ size_t AfterLineEnd(std::string_view text, size_t i) {
   return i;
 }
 
+// The next token of text from i: a run of regular bytes or one delimiter
+// byte; white space and comments before it are skipped.
+std::string_view NextToken(std::string_view text, size_t& i) {
+  while (i < text.size() && (IsWhite(text[i]) || text[i] == '%')) {
+    i = text[i] == '%' ? SkipComment(text, i) : i + 1;
+  }
+  size_t start = i;
+  if (i < text.size() && !IsRegular(text[i])) return text.substr(i++, 1);
+  while (i < text.size() && IsRegular(text[i])) ++i;
+  return text.substr(start, i - start);
+}
+
 enum class TTokenKind { Integer, Reference, Name, Other };
 
 class TScanner {
@@ -114,6 +126,13 @@ TPDFObjectScan TScanner::Run() {
   while (pos_ < text_.size() && !IsDigit(text_[pos_]) && text_[pos_] != '.') ++pos_;
   scan_.Begin = pos_ < text_.size() ? pos_ : 0;
   scan_.End = text_.size();
+  size_t header = scan_.Begin;
+  int64_t number = IntegerValue(NextToken(text_, header));
+  int64_t generation = IntegerValue(NextToken(text_, header));
+  if (number >= 0 && generation >= 0 && NextToken(text_, header) == "obj") {
+    scan_.HeaderNumber = number;
+    scan_.HeaderGeneration = generation;
+  }
   while (pos_ < text_.size() && Step()) {
   }
   return std::move(scan_);
@@ -251,18 +270,6 @@ size_t TScanner::EndAfterEndStream(size_t e) {
   while (k < text_.size() && IsWhite(text_[k])) ++k;
   if (text_.substr(k).starts_with(kEndObj)) return AfterLineEnd(text_, k + kEndObj.size());
   return text_.size();
-}
-
-// The next token of text from i: a run of regular bytes or one delimiter
-// byte; white space and comments before it are skipped.
-std::string_view NextToken(std::string_view text, size_t& i) {
-  while (i < text.size() && (IsWhite(text[i]) || text[i] == '%')) {
-    i = text[i] == '%' ? SkipComment(text, i) : i + 1;
-  }
-  size_t start = i;
-  if (i < text.size() && !IsRegular(text[i])) return text.substr(i++, 1);
-  while (i < text.size() && IsRegular(text[i])) ++i;
-  return text.substr(start, i - start);
 }
 
 }  // namespace

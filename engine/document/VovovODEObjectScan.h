@@ -19,6 +19,10 @@ struct TPDFObjectScan {
   // When the end cannot be told, End is the end of the text.
   size_t Begin = 0;
   size_t End = 0;
+  // The numbers of the header "n g obj" at Begin; both -1 when the text does
+  // not start with such a header.
+  int64_t HeaderNumber = -1;
+  int64_t HeaderGeneration = -1;
   // Object numbers of the references "n g R" outside strings, comments and
   // stream data, in text order, repeats kept.
   std::vector<int32_t> References;

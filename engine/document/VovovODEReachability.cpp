@@ -60,6 +60,10 @@ TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj) {
   });
 }
 
+bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj) {
+  return scan.HeaderNumber == obj.ObjectNumber && scan.HeaderGeneration == obj.Generation;
+}
+
 std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
                                        const DAVEZadeviDevivuVoradovUdiz& objectStreams) {
   std::vector<bool> reached(static_cast<size_t>(std::max(highest, 0)) + 1, false);
@@ -78,10 +82,13 @@ std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
     if (obj == nullptr || objectStreams.Contains(static_cast<uint32_t>(number))) continue;
     if (!obj->Parsed && !obj->InObjectStream) {
       TPDFObjectScan scan = ScanIndObj(document, *obj);
-      pending.insert(pending.end(), scan.References.begin(), scan.References.end());
-    } else {
-      VisitObjectTree(obj->GetObject(), noteReference);
+      if (ScanMatchesObject(scan, *obj)) {
+        pending.insert(pending.end(), scan.References.begin(), scan.References.end());
+        continue;
+      }
+      if (ObjectFileText(document, *obj).empty()) continue;
     }
+    VisitObjectTree(obj->GetObject(), noteReference);
   }
   return reached;
 }

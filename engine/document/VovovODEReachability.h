@@ -31,11 +31,17 @@ std::string_view ObjectFileText(const TPDFDocument& document, const TPDFIndObj& 
 // document: parsed objects give their value, unparsed ones are scanned.
 TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj);
 
+// True when scan, of obj's file text, found obj's own header "n g obj", so
+// that the bytes can be copied as they are. A text that holds another header
+// (a damaged table pointing two numbers at one object) parses as null, and
+// the object is taken from its parsed form instead.
+bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj);
+
 // Flags for the object numbers 0..highest: set for every number that a
 // reference chain from the trailer reaches. Objects neither parsed nor in an
-// object stream are scanned, not parsed; reachable objects of object streams
-// are parsed (the writer writes them from their parsed form). The numbers in
-// objectStreams are flagged when reached but not followed: object streams
-// are not written.
+// object stream are scanned, not parsed, unless their header does not match
+// (ScanMatchesObject); reachable objects of object streams are parsed (the writer writes them from
+// their parsed form). The numbers in objectStreams are flagged when reached but not followed:
+// object streams are not written.
 std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
                                        const DAVEZadeviDevivuVoradovUdiz& objectStreams);

@@ -21,7 +21,8 @@ TEST(ScanObjectTextTest, FindsTheObjectsBytesAndItsReferences) {
   } cases[] = {
       // A dictionary; the bytes after "endobj" and its line end are not the object's.
       {"1 0 obj\n<< /A 2 0 R /B [3 0 R 4 5 R] >>\nendobj\n7 0 obj\nold\nendobj\n",
-       "1 0 obj\n<< /A 2 0 R /B [3 0 R 4 5 R] >>\nendobj\n", {2, 3, 4}},
+       "1 0 obj\n<< /A 2 0 R /B [3 0 R 4 5 R] >>\nendobj\n",
+       {2, 3, 4}},
       // A table offset a few bytes early: the object starts at its number.
       {"\r\n  1 0 obj 5 endobj\r\n", "1 0 obj 5 endobj\r\n", {}},
       // A line end of CR alone is kept; a space after "endobj" is not.
@@ -29,7 +30,8 @@ TEST(ScanObjectTextTest, FindsTheObjectsBytesAndItsReferences) {
       {"1 0 obj null endobj xref", "1 0 obj null endobj", {}},
       // References in strings, hex strings and comments are no references.
       {"1 0 obj [(2 0 R) (a\\) 3 0 R) <2030 52> % 4 0 R\n 5 0 R] endobj",
-       "1 0 obj [(2 0 R) (a\\) 3 0 R) <2030 52> % 4 0 R\n 5 0 R] endobj", {5}},
+       "1 0 obj [(2 0 R) (a\\) 3 0 R) <2030 52> % 4 0 R\n 5 0 R] endobj",
+       {5}},
       // Nested parentheses end the string only when balanced.
       {"1 0 obj ((x) 2 0 R) 3 0 R endobj", "1 0 obj ((x) 2 0 R) 3 0 R endobj", {3}},
       // "R" needs two integers right before it; a real number is not one.
@@ -44,25 +46,32 @@ TEST(ScanObjectTextTest, FindsTheObjectsBytesAndItsReferences) {
        {6}},
       // An indirect /Length is looked up.
       {"1 0 obj << /Length 9 0 R >> stream\r\nab\ncd\r\nendstream endobj\r\nx",
-       "1 0 obj << /Length 9 0 R >> stream\r\nab\ncd\r\nendstream endobj\r\n", {9}},
+       "1 0 obj << /Length 9 0 R >> stream\r\nab\ncd\r\nendstream endobj\r\n",
+       {9}},
       // A short /Length: the data runs to the next "endstream".
       {"1 0 obj << /Length 2 >> stream\nabcdef\nendstream\nendobj\nz",
-       "1 0 obj << /Length 2 >> stream\nabcdef\nendstream\nendobj\n", {}},
+       "1 0 obj << /Length 2 >> stream\nabcdef\nendstream\nendobj\n",
+       {}},
       // A /Length past the end, or an unknown indirect one: the first "endstream".
       {"1 0 obj << /Length 99 >> stream\nabc\nendstream\nendobj\nz",
-       "1 0 obj << /Length 99 >> stream\nabc\nendstream\nendobj\n", {}},
+       "1 0 obj << /Length 99 >> stream\nabc\nendstream\nendobj\n",
+       {}},
       {"1 0 obj << /Length 8 0 R >> stream\nabc\nendstream\nendobj\nz",
-       "1 0 obj << /Length 8 0 R >> stream\nabc\nendstream\nendobj\n", {8}},
+       "1 0 obj << /Length 8 0 R >> stream\nabc\nendstream\nendobj\n",
+       {8}},
       // /Length of a nested dictionary is not the stream's.
       {"1 0 obj << /D << /Length 1 >> /Length 3 >> stream\nabc\nendstream endobj",
-       "1 0 obj << /D << /Length 1 >> /Length 3 >> stream\nabc\nendstream endobj", {}},
+       "1 0 obj << /D << /Length 1 >> /Length 3 >> stream\nabc\nendstream endobj",
+       {}},
       // The end cannot be told: no "endobj", no line end after "stream",
       // "endstream" without "endobj" after it, an unterminated string.
       {"1 0 obj << /A 2 0 R >>", "1 0 obj << /A 2 0 R >>", {2}},
-      {"1 0 obj << >> stream abc endstream endobj x", "1 0 obj << >> stream abc endstream endobj x",
+      {"1 0 obj << >> stream abc endstream endobj x",
+       "1 0 obj << >> stream abc endstream endobj x",
        {}},
       {"1 0 obj << /Length 3 >> stream\nabc\nendstream\n2 0 obj",
-       "1 0 obj << /Length 3 >> stream\nabc\nendstream\n2 0 obj", {}},
+       "1 0 obj << /Length 3 >> stream\nabc\nendstream\n2 0 obj",
+       {}},
       {"1 0 obj (abc endobj 2 0 R", "1 0 obj (abc endobj 2 0 R", {}},
       // No digit at all: the whole text.
       {"garbage", "garbage", {}},
@@ -75,6 +84,27 @@ TEST(ScanObjectTextTest, FindsTheObjectsBytesAndItsReferences) {
     ASSERT_LE(scan.End, text.size()) << "row " << i;
     EXPECT_EQ(text.substr(scan.Begin, scan.End - scan.Begin), cases[i].bytes) << "row " << i;
     EXPECT_EQ(scan.References, cases[i].references) << "row " << i;
+  }
+}
+
+TEST(ScanObjectTextTest, ReadsTheObjectHeader) {
+  struct Case {
+    std::string text;
+    int64_t number, generation;
+  } cases[] = {
+      {"12 3 obj null endobj", 12, 3},
+      {"\n 7 0 obj<</A 1>>endobj", 7, 0},
+      {"7 0 % comment\n obj 1 endobj", 7, 0},
+      // No header: another keyword, a real number, a missing generation.
+      {"7 0 R", -1, -1},
+      {"7.0 0 obj null endobj", -1, -1},
+      {"7 obj null endobj", -1, -1},
+      {"", -1, -1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TPDFObjectScan scan = ScanObjectText(cases[i].text, LengthOfObject9);
+    EXPECT_EQ(scan.HeaderNumber, cases[i].number) << "row " << i;
+    EXPECT_EQ(scan.HeaderGeneration, cases[i].generation) << "row " << i;
   }
 }
 
