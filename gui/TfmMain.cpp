@@ -1,0 +1,238 @@
+#include "TfmMain.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+#include <utility>
+
+#include "FileNames.h"
+#include "MakerLinks.h"
+#include "MessageBox.h"
+#include "OstrinelVersion.h"
+#include "SummaryModel.h"
+#include "TFMAbout.h"
+#include "TWaitForm.h"
+#include "XmlView.h"
+
+namespace ostrinel {
+namespace {
+
+const QSize kWindowSize(529, 512);
+const QSize kButtonIconSize(24, 24);
+constexpr int kRowHeight = 23;
+constexpr int kItemColumnWidth = 200;
+constexpr int kValueColumnWidth = 270;
+
+QPushButton* NewButton(const char* name, const QString& caption, const QIcon& icon, int height) {
+  auto* button = new QPushButton(icon, caption);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setIconSize(kButtonIconSize);
+  button->setMinimumHeight(height);
+  return button;
+}
+
+QTableView* NewSummaryList(SummaryModel* model) {
+  auto* list = new QTableView;
+  list->setObjectName(QStringLiteral("VT"));
+  list->setModel(model);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setShowGrid(true);
+  list->setWordWrap(false);
+  list->verticalHeader()->hide();
+  list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  // Dragging a divider resizes, a double click on it fits the column to its content
+  // (QTableView's own), and a column is moved by dragging its title.
+  QHeaderView* header = list->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setSectionsMovable(true);
+  header->setStretchLastSection(false);
+  header->setHighlightSections(false);
+  header->resizeSection(0, kItemColumnWidth);
+  header->resizeSection(1, kValueColumnWidth);
+  return list;
+}
+
+// A page of the page control, filled by content.
+QWidget* NewPage(const char* name, QWidget* content) {
+  auto* page = new QWidget;
+  page->setObjectName(QString::fromLatin1(name));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content);
+  return page;
+}
+
+}  // namespace
+
+TfmMain::TfmMain(std::unique_ptr<MetadataEngine> engine, std::string full_view_folder,
+                 QWidget* parent)
+    : QMainWindow(parent),
+      workflow_(std::make_unique<MetadataWorkflow>(std::move(engine), *this)),
+      full_view_folder_(std::move(full_view_folder)),
+      summary_model_(new SummaryModel(this)),
+      wait_form_(new TWaitForm(this)) {
+  setObjectName(QStringLiteral("fmMain"));
+  auto* central = new QWidget;
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(NewPanel1());
+  column->addWidget(NewPanel2(), 1);
+  setCentralWidget(central);
+  NewMainMenu();
+  resize(kWindowSize);
+  if (const QScreen* desktop = screen()) {
+    move(desktop->availableGeometry().center() - rect().center());
+  }
+}
+
+TfmMain::~TfmMain() = default;
+
+QWidget* TfmMain::NewPanel1() {
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("Panel1"));
+  edName = new QLineEdit;
+  edName->setObjectName(QStringLiteral("edName"));
+  // A file dropped on the box is opened by the window, not pasted as text.
+  edName->setAcceptDrops(false);
+  BitBtn1 = NewButton("BitBtn1", QStringLiteral("Open File"),
+                      style()->standardIcon(QStyle::SP_DialogOpenButton), 39);
+  btnSaveChecked =
+      NewButton("btnSaveChecked", QStringLiteral("Remove All Metadata Information And Save File"),
+                style()->standardIcon(QStyle::SP_TrashIcon), 41);
+  connect(BitBtn1, &QPushButton::clicked, this, &TfmMain::BitBtn1Click);
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(20, 10, 20, 8);
+  grid->addWidget(edName, 0, 0);
+  grid->addWidget(BitBtn1, 0, 1);
+  grid->addWidget(btnSaveChecked, 1, 0, 1, 2);
+  grid->setColumnStretch(0, 1);
+  return panel;
+}
+
+QWidget* TfmMain::NewPanel2() {
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("Panel2"));
+  PageControl1 = new QTabWidget;
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  VT = NewSummaryList(summary_model_);
+  WebBrowser1 = new XmlView;
+  WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+  PageControl1->addTab(NewPage("TabSheet1", VT), QStringLiteral("Summary"));
+  PageControl1->addTab(NewPage("TabSheet2", WebBrowser1), QStringLiteral("Full Metadata"));
+  PageControl1->setCurrentIndex(0);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(PageControl1);
+  return panel;
+}
+
+void TfmMain::NewMainMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  QAction* m1 = bar->addAction(QStringLiteral("About"));
+  m1->setObjectName(QStringLiteral("m1"));
+  QAction* Help1 = bar->addAction(QStringLiteral("Help"));
+  Help1->setObjectName(QStringLiteral("Help1"));
+  connect(m1, &QAction::triggered, this, &TfmMain::m1Click);
+  connect(Help1, &QAction::triggered, this, &TfmMain::Help1Click);
+}
+
+void TfmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) FormShow();
+  shown_ = true;
+}
+
+void TfmMain::FormShow() {
+  setWindowTitle(QStringLiteral(OSTRINEL_PRODUCT_NAME " " OSTRINEL_VERSION));
+  connect(btnSaveChecked, &QPushButton::clicked, this, &TfmMain::RemoveMetadata);
+  open_dialog_filter_ = QtNameFilter(kOpenDialogFilter);
+  workflow_->SetCurrentFileName(std::string());
+  setAcceptDrops(true);
+}
+
+void TfmMain::BitBtn1Click() {
+  const QString name =
+      QFileDialog::getOpenFileName(this, QString(), QString(), open_dialog_filter_);
+  if (name.isEmpty()) return;
+  RunAction([this, file = ToFileName(name)] { workflow_->OpenFiles({file}); });
+}
+
+void TfmMain::RemoveMetadata() {
+  RunAction([this] { workflow_->RemoveMetadata(); });
+}
+
+void TfmMain::m1Click() {
+  TFMAbout about(this);
+  about.exec();
+}
+
+void TfmMain::Help1Click() {
+  OpenHomePage();
+}
+
+void TfmMain::OpenDroppedFiles(const std::vector<std::string>& names) {
+  RunAction([this, names] { workflow_->HandleDroppedFiles(names); });
+}
+
+void TfmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFileNames(event->mimeData()->urls()).empty()) event->acceptProposedAction();
+}
+
+// The drop is taken at once and opened from the event loop, so the program the files
+// come from is not held while they are opened.
+void TfmMain::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> names = DroppedFileNames(event->mimeData()->urls());
+  if (names.empty()) return;
+  event->acceptProposedAction();
+  QTimer::singleShot(0, this, [this, names] { OpenDroppedFiles(names); });
+}
+
+// A message box runs an event loop of its own, where a drop or a queued call may ask for
+// another action before the one showing it has ended; such actions wait their turn.
+void TfmMain::RunAction(std::function<void()> action) {
+  if (working_) {
+    waiting_actions_.push_back(std::move(action));
+    return;
+  }
+  working_ = true;
+  RunOneAction(action);
+  while (!waiting_actions_.empty()) {
+    const std::function<void()> next = std::move(waiting_actions_.front());
+    waiting_actions_.pop_front();
+    RunOneAction(next);
+  }
+  working_ = false;
+}
+
+// An error that escapes the workflow (memory ran out, say) ends the action: the windows
+// are set back as the action found them and the general error report shows it.
+void TfmMain::RunOneAction(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    wait_form_->ShowWaitWindow(false, false);
+    summary_painting_held_ = 0;
+    VT->setUpdatesEnabled(true);
+    MessageBox::ErrorReport(this, QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace ostrinel

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QMainWindow>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MetadataEngine.h"
+#include "MetadataWorkflow.h"
+#include "WorkflowView.h"
+
+class QAction;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace ostrinel {
+
+class SummaryModel;
+class TWaitForm;
+class XmlView;
+
+// The main window: the file-name box with the "Open File" button, the remove button,
+// and the pages "Summary" (the summary list) and "Full Metadata" (the full packet as
+// rendered XML), with the menu items "About" and "Help". Local files dropped on it are
+// opened. It is the metadata workflow's view; the workflow works on the thread of the
+// event loop, one action at a time: an action asked for while another runs (from the
+// event loop of a message box, say) runs once that one has ended.
+class TfmMain : public QMainWindow, public WorkflowView {
+  Q_OBJECT
+
+ public:
+  // The workflow runs on engine; full_view_folder is where the full-view file goes.
+  TfmMain(std::unique_ptr<MetadataEngine> engine, std::string full_view_folder,
+          QWidget* parent = nullptr);
+  ~TfmMain() override;
+
+  // Opens files as a drop of them would (names as the file system spells them).
+  void OpenDroppedFiles(const std::vector<std::string>& names);
+
+  MetadataWorkflow& Workflow() { return *workflow_; }
+  TWaitForm& WaitForm() { return *wait_form_; }
+
+  // The view of the workflow.
+  void ShowMessage(const std::string& text) override;
+  void ShowErrorReport(const std::string& text) override;
+  void ShowWaitWindow() override;
+  void SetWaitProgress(int number, int count) override;
+  void CloseWaitWindow() override;
+  void SetFileNameBox(const std::string& name) override;
+  void SuspendSummaryPainting() override;
+  void ResumeSummaryPainting() override;
+  void SummaryRowsChanged(const Summary& summary) override;
+  void SummaryRowChanged(int index, const SummaryRow& row) override;
+  std::string FullViewFolder() override { return full_view_folder_; }
+  void ShowFullView(const std::string& path) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QWidget* NewPanel1();
+  QWidget* NewPanel2();
+  void NewMainMenu();
+  void FormShow();
+  void BitBtn1Click();
+  void RemoveMetadata();
+  void m1Click();
+  void Help1Click();
+  void RunAction(std::function<void()> action);
+  void RunOneAction(const std::function<void()>& action);
+  QWidget* MessageParent();
+
+  std::unique_ptr<MetadataWorkflow> workflow_;
+  std::string full_view_folder_;
+  QString open_dialog_filter_;
+  bool shown_ = false;
+  bool working_ = false;
+  std::deque<std::function<void()>> waiting_actions_;
+  int summary_painting_held_ = 0;
+
+  QLineEdit* edName;
+  QPushButton* BitBtn1;
+  QPushButton* btnSaveChecked;
+  QTabWidget* PageControl1;
+  QTableView* VT;
+  SummaryModel* summary_model_;
+  XmlView* WebBrowser1;
+  TWaitForm* wait_form_;
+};
+
+}  // namespace ostrinel

@@ -1,0 +1,64 @@
+// The main window as the workflow's view.
+#include <QLineEdit>
+#include <QTableView>
+
+#include "FileNames.h"
+#include "MessageBox.h"
+#include "SummaryModel.h"
+#include "TWaitForm.h"
+#include "TfmMain.h"
+#include "XmlView.h"
+
+namespace ostrinel {
+
+// While the wait window is up it stays on top, so a box shown then belongs to it and
+// is not hidden behind it.
+QWidget* TfmMain::MessageParent() {
+  return wait_form_->isVisible() ? static_cast<QWidget*>(wait_form_) : this;
+}
+
+void TfmMain::ShowMessage(const std::string& text) {
+  MessageBox::Information(MessageParent(), QString::fromStdString(text));
+}
+
+void TfmMain::ShowErrorReport(const std::string& text) {
+  MessageBox::ErrorReport(MessageParent(), QString::fromStdString(text));
+}
+
+void TfmMain::ShowWaitWindow() {
+  wait_form_->ShowWaitWindow(true, false);
+}
+
+void TfmMain::SetWaitProgress(int number, int count) {
+  wait_form_->SetProgress(number, count);
+}
+
+void TfmMain::CloseWaitWindow() {
+  wait_form_->ShowWaitWindow(false, false);
+}
+
+void TfmMain::SetFileNameBox(const std::string& name) {
+  edName->setText(FromFileName(name));
+}
+
+void TfmMain::SuspendSummaryPainting() {
+  if (summary_painting_held_++ == 0) VT->setUpdatesEnabled(false);
+}
+
+void TfmMain::ResumeSummaryPainting() {
+  if (summary_painting_held_ > 0 && --summary_painting_held_ == 0) VT->setUpdatesEnabled(true);
+}
+
+void TfmMain::SummaryRowsChanged(const Summary& summary) {
+  summary_model_->SetRows(summary.rows);
+}
+
+void TfmMain::SummaryRowChanged(int index, const SummaryRow& row) {
+  summary_model_->SetRow(index, row);
+}
+
+void TfmMain::ShowFullView(const std::string& path) {
+  WebBrowser1->ShowFile(FromFileName(path));
+}
+
+}  // namespace ostrinel

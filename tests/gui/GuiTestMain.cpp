@@ -1,0 +1,12 @@
+// The main of the window tests: the windows live on Qt's offscreen platform, so the
+// tests need no display and show nothing on one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
