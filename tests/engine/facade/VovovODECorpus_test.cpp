@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "document/VovovODEDocument.h"
 #include "engine/support/TempDir.h"
 #include "facade/VovovODE0724.h"
+#include "helpers/PdfDateForm.h"
 #include "support/Corpus.h"
 #include "support/RunTool.h"
 
@@ -47,16 +48,38 @@ bool QpdfRead(int exitCode) {
   return exitCode == kQpdfOk || exitCode == kQpdfWarnings;
 }
 
+// The text between the first "open" in text and the next "close" after
+// it; nothing when either is missing.
+std::optional<std::string> Between(const std::string& text, const std::string& open,
+                                   const std::string& close) {
+  const size_t start = text.find(open);
+  if (start == std::string::npos) return std::nullopt;
+  const size_t end = text.find(close, start + open.size());
+  if (end == std::string::npos) return std::nullopt;
+  return text.substr(start + open.size(), end - start - open.size());
+}
+
+// The object number of the reference that key holds in the dictionary text
+// qpdf shows ("/Key 12 0 R"); empty when it holds none.
+std::string ReferenceOf(const std::string& text, const std::string& key) {
+  std::optional<std::string> value = Between(text, "/" + key + " ", " R");
+  if (!value) return "";
+  const size_t space = value->find(' ');
+  const std::string number = value->substr(0, space);
+  const bool digits =
+      !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+  return digits && space != std::string::npos ? number : "";
+}
+
+std::string ShowObject(const std::string& path, const std::string& number) {
+  return RunTool({"qpdf", "--show-object=" + number, path}).out;
+}
+
 // The object number of the catalog's /Metadata as qpdf reads the file;
 // empty when there is none.
 std::string MetadataObject(const std::string& path) {
-  static const std::regex root(R"(/Root (\d+) \d+ R)");
-  static const std::regex metadata(R"(/Metadata (\d+) \d+ R)");
-  std::smatch found;
-  const std::string trailer = RunTool({"qpdf", "--show-object=trailer", path}).out;
-  if (!std::regex_search(trailer, found, root)) return "";
-  const std::string catalog = RunTool({"qpdf", "--show-object=" + found[1].str(), path}).out;
-  return std::regex_search(catalog, found, metadata) ? found[1].str() : "";
+  const std::string root = ReferenceOf(ShowObject(path, "trailer"), "Root");
+  return root.empty() ? "" : ReferenceOf(ShowObject(path, root), "Metadata");
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -88,24 +111,18 @@ std::string DistinctLine(const std::string& packet, const std::string& sourceQdf
 }
 
 std::string TrailerId(const std::string& path) {
-  static const std::regex id(R"(/ID \[[^\]]*\])");
-  std::smatch found;
-  const std::string trailer = RunTool({"qpdf", "--show-object=trailer", path}).out;
-  return std::regex_search(trailer, found, id) ? found[0].str() : "";
+  return Between(ShowObject(path, "trailer"), "/ID [", "]").value_or("");
 }
 
 // The information dictionary as qpdf shows it (decrypted), with its /ModDate
 // taken out into modDate; empty when the trailer has no /Info.
 std::string InfoWithoutModDate(const std::string& path, std::string& modDate) {
-  static const std::regex info(R"(/Info (\d+) \d+ R)");
-  static const std::regex date(R"( /ModDate \(([^()\\]*)\))");
-  std::smatch found;
-  const std::string trailer = RunTool({"qpdf", "--show-object=trailer", path}).out;
-  if (!std::regex_search(trailer, found, info)) return "";
-  std::string text = RunTool({"qpdf", "--show-object=" + found[1].str(), path}).out;
-  if (std::regex_search(text, found, date)) {
-    modDate = found[1].str();
-    text.erase(static_cast<size_t>(found.position(0)), static_cast<size_t>(found.length(0)));
+  const std::string info = ReferenceOf(ShowObject(path, "trailer"), "Info");
+  if (info.empty()) return "";
+  std::string text = ShowObject(path, info);
+  if (std::optional<std::string> date = Between(text, " /ModDate (", ")")) {
+    modDate = *date;
+    text.erase(text.find(" /ModDate ("), date->size() + 12);
   }
   return text;
 }
@@ -113,20 +130,20 @@ std::string InfoWithoutModDate(const std::string& path, std::string& modDate) {
 // The information dictionary of the copy is the source's with /ModDate set
 // to a PDF date of the save; empty when it is.
 std::string CheckInfo(const std::string& source, const std::string& out) {
-  static const std::regex pdfDate(R"(D:\d{14}(Z|[+-]\d\d'\d\d'))");
   std::string oldDate, newDate;
   std::string before = InfoWithoutModDate(source, oldDate);
   const std::string after = InfoWithoutModDate(out, newDate);
-  if (!std::regex_match(newDate, pdfDate)) return "/ModDate not a date: " + newDate;
+  if (!ostrinel::testing::IsEnginePdfDate(newDate)) return "/ModDate not a date: " + newDate;
   if (before.empty()) before = "<< >>\n";
   return after == before ? "" : "information differs: " + before + " / " + after;
 }
 
 std::string PageCount(const std::string& path) {
-  static const std::regex pages(R"(Pages:\s+(\d+))");
-  std::smatch found;
-  const std::string info = RunTool({"pdfinfo", path}).out;
-  return std::regex_search(info, found, pages) ? found[1].str() : "?";
+  std::string info = RunTool({"pdfinfo", path}).out;
+  std::optional<std::string> line = Between(info, "Pages:", "\n");
+  if (!line) return "?";
+  line->erase(0, line->find_first_not_of(' '));
+  return *line;
 }
 
 std::string Text(const std::string& path) {

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "VovovODEIdentification.h"
@@ -14,16 +13,16 @@
 #include "engine/support/TempDir.h"
 #include "facade/VovovODE0724.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/PdfDateForm.h"
 #include "structure/VovovODEStructure.h"
 #include "support/RunTool.h"
 
 namespace {
 
 using ostrinel::testing::HaveTool;
+using ostrinel::testing::IsEnginePdfDate;
 using ostrinel::testing::PdfOfObjects;
 using ostrinel::testing::RunTool;
-
-const std::regex kPdfDate(R"(D:\d{14}(Z|[+-]\d\d'\d\d'))");
 
 // One page with an XMP packet; object 5 is an Encrypt dictionary the engine
 // does not know, for trailers that name it.
@@ -65,8 +64,8 @@ TEST_F(FacadeTest, StartsWithABlankDocumentSelected) {
   EXPECT_TRUE(blank->Fonts.empty());
   EXPECT_EQ(InfoBytes(*blank, "Producer"), kEngineIdentification);
   EXPECT_EQ(InfoBytes(*blank, "Creator"), kEngineIdentification);
-  EXPECT_TRUE(std::regex_match(InfoBytes(*blank, "CreationDate"), kPdfDate));
-  EXPECT_TRUE(std::regex_match(InfoBytes(*blank, "ModDate"), kPdfDate));
+  EXPECT_TRUE(IsEnginePdfDate(InfoBytes(*blank, "CreationDate")));
+  EXPECT_TRUE(IsEnginePdfDate(InfoBytes(*blank, "ModDate")));
   EXPECT_EQ(PDFCast<TPDFDictionary>(blank->Trailer->GetValue("Info", true))->Count(), 4);
 }
 
@@ -138,7 +137,7 @@ TEST_F(FacadeTest, SaveOverTheLoadedFile) {
 
   ASSERT_EQ(engine.LoadFromFile(path), 1);
   EXPECT_EQ(engine.GetXMPMetadata(), "");
-  EXPECT_TRUE(std::regex_match(InfoBytes(*engine.SelectedDocument(), "ModDate"), kPdfDate));
+  EXPECT_TRUE(IsEnginePdfDate(InfoBytes(*engine.SelectedDocument(), "ModDate")));
   if (HaveTool("qpdf")) {
     const auto check = RunTool({"qpdf", "--check", path});
     EXPECT_EQ(check.exit_code, 0) << check.out << check.err;

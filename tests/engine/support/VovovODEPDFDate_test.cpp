@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 #include <string>
+
+#include "helpers/PdfDateForm.h"
 
 namespace {
 
@@ -66,11 +67,10 @@ TEST(PDFDateTest, CurrentDateCarriesTheSystemZone) {
       {"IST-5:30", "+05'30'"},
       {"NPT-5:45", "+05'45'"},
   };
-  const std::regex form(R"(D:\d{14}(Z|[+-]\d\d'\d\d'))");
   for (size_t i = 0; i < std::size(kCases); ++i) {
     ScopedZone zone(kCases[i].zone);
     const std::string text = CurrentPDFDate();
-    EXPECT_TRUE(std::regex_match(text, form)) << "row " << i << ": " << text;
+    EXPECT_TRUE(ostrinel::testing::IsEnginePdfDate(text)) << "row " << i << ": " << text;
     EXPECT_TRUE(text.ends_with(kCases[i].suffix)) << "row " << i << ": " << text;
   }
 }
