@@ -235,6 +235,40 @@ class TPDFDocument {
   // passes ten digits.
   bool SaveToStream(TVovovODEStream& stream);
 
+  // --- Information, XMP metadata and the blank document ---
+  // --- (VovovODEDocumentMetadata.cpp, VovovODEDocumentBlank.cpp) ---
+
+  // True when changes to the document's objects can be saved: the document
+  // is not encrypted, or its handler is supported and a password was
+  // accepted. Objects are then decrypted before they are read or changed
+  // and encrypted again by the writer.
+  bool CanChangeObjects();
+  // The information dictionary (the trailer's /Info, resolved and decrypted).
+  // When /Info is no dictionary, a new empty one is registered as indirect
+  // object and the trailer's /Info set to it. Owned by Structure.
+  TPDFDictionary* GetInfo();
+  // SetInformationBytes with value in PDF text form (PDFDocEncoding when
+  // every character has a code, else FE FF and UTF-16BE).
+  bool SetInformation(const std::string& key, const std::u16string& value);
+  // Sets the information entry key (without the slash) to bytes: a string
+  // value, reached through a reference or not, has its bytes replaced in
+  // place; a stream value is emptied and, like any other value, replaced by
+  // a new literal string. False, changing nothing, when !CanChangeObjects.
+  bool SetInformationBytes(const std::string& key, const std::string& bytes);
+  // Stores text, uncompressed, as the catalog's /Metadata stream with /Type
+  // /Metadata and /Subtype /XML (other keys of an existing stream stay; a
+  // stream is created when /Metadata names none). False, changing nothing,
+  // when !CanChangeObjects.
+  bool SetXMPMetadata(const std::string& text);
+  // The decoded data of the catalog's /Metadata stream when its /Type is the
+  // name Metadata and its /Subtype (or /SubType) the name XML; empty
+  // otherwise and when !CanChangeObjects.
+  std::string GetXMPMetadata();
+  // Clears the document and builds a blank one: version 1.4, pages (1), one
+  // US Letter page (2), catalog (3), an empty information dictionary (4),
+  // the page's content stream (5), and a new /ID. Always true.
+  bool NewDocument();
+
   // --- The record ---
 
   // Object numbers that already have a cross-reference entry; the first

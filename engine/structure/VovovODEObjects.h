@@ -101,7 +101,7 @@ class TPDFBoolean : public TPDFObject {
 class TPDFNumeric : public TPDFObject {
  public:
   static constexpr char kKind = 'n';
-  // Written with the store's number precision.
+  // Written with the nine decimal places the parser reads.
   void AppendSerialized(std::string& out) override;
   double GetNumber() const { return value_; }
   // Rounded to nearest, exact halves to even; saturates at the int64 range,

@@ -13,6 +13,11 @@ constexpr size_t kArrayLineLength = 80;
 
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
+// Decimal places of numbers written. The parser keeps nine digits after the
+// point, so a number read from a file is written back as it was read; fewer
+// places would change values that matter, such as a font matrix of 1/2048.
+constexpr int kWrittenDecimals = 9;
+
 void AppendHexByte(std::string& out, unsigned char byte) {
   out += kUpperHex[byte >> 4];
   out += kUpperHex[byte & 0x0F];
@@ -79,7 +84,7 @@ void TPDFBoolean::AppendSerialized(std::string& out) {
 }
 
 void TPDFNumeric::AppendSerialized(std::string& out) {
-  out += FormatPDFNumber(Store()->NumberPrecision(), value_);
+  out += FormatPDFNumber(kWrittenDecimals, value_);
 }
 
 void TPDFIndRef::AppendSerialized(std::string& out) {

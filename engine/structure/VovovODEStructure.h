@@ -36,7 +36,7 @@ class TPDFStructure {
   void ReserveSlots(size_t count);
   // The number of objects the store holds.
   size_t ObjectCount() const { return objects_.size() - holes_; }
-  // Decimal places of numbers written by Serialize: always 4.
+  // Decimal places of the numbers a painter writes into content: always 4.
   int32_t NumberPrecision() const { return numberPrecision_; }
 
   TPDFNull* MakeNull();

@@ -25,7 +25,9 @@ TEST(Serialize, Scalars) {
       {store.MakeBoolean(true), "true"},
       {store.MakeBoolean(false), "false"},
       {store.MakeNumeric(612), "612"},
-      {store.MakeNumeric(1.23456), "1.2346"},  // the store's precision, 4
+      {store.MakeNumeric(1.23456), "1.23456"},          // written as read
+      {store.MakeNumeric(0.000488281), "0.000488281"},  // a font matrix of 1/2048
+      {store.MakeNumeric(2.0000000004), "2"},           // past nine places
       {store.MakeNumeric(-3.5), "-3.5"},
       {store.MakeNumeric(1e18), "1000000000000000000"},
       {store.MakeIndRef(12, 0), "12 0 R"},

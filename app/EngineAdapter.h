@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "MetadataEngine.h"
+
+class TVovovODE0724;
+
+namespace ostrinel {
+
+// The PDF engine facade TVovovODE0724 behind the workflow's engine interface.
+// Names are handed over as UTF-8, the form the facade reads.
+class EngineAdapter final : public MetadataEngine {
+ public:
+  EngineAdapter();
+  ~EngineAdapter() override;
+  EngineAdapter(const EngineAdapter&) = delete;
+  EngineAdapter& operator=(const EngineAdapter&) = delete;
+
+  int LoadFromFile(const std::string& utf8Name) override;
+  std::string GetXMPMetadata() override;
+  int SetXMPMetadata(const std::string& text) override;
+  int SaveToFile(const std::string& utf8Name) override;
+  // Frees every loaded document; the facade's blank document stays selected.
+  void ReleaseDocuments() override;
+
+ private:
+  std::unique_ptr<TVovovODE0724> engine_;
+};
+
+}  // namespace ostrinel

@@ -1,0 +1,97 @@
+// The document information dictionary and the XMP metadata stream. In an
+// encrypted document whose password was accepted, every object read or
+// changed here is decrypted first; the writer encrypts it again with its own
+// key, so the saved file keeps its encryption.
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEIndObj.h"
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODEPDFText.h"
+
+namespace {
+
+// The names a metadata stream carries; /SubType, with a capital T, is a
+// spelling some writers use.
+constexpr char kMetadataType[] = "Metadata";
+constexpr char kXMLSubtype[] = "XML";
+
+// value, with a reference resolved. The object a reference names is
+// decrypted first (when the document's cipher is ready), so its strings and
+// data are plain to read, and whatever is written into it is encrypted along
+// with the rest on save.
+TPDFObject* PlainObject(TPDFDocument& document, TPDFObject* value) {
+  auto* ref = PDFCast<TPDFIndRef>(value);
+  if (ref == nullptr) return value;
+  if (TPDFIndObj* obj = document.FindIndObj(ref->GetObjectNumber())) obj->Decrypt();
+  return ref->Resolve();
+}
+
+bool IsName(TPDFObject* obj, const char* text) {
+  auto* name = PDFCast<TPDFName>(obj);
+  return name != nullptr && name->GetName() == text;
+}
+
+}  // namespace
+
+bool TPDFDocument::CanChangeObjects() {
+  const int state = GetEncryptionState();
+  return state == 0 || (state == 1 && !AcceptedPassword.empty());
+}
+
+TPDFDictionary* TPDFDocument::GetInfo() {
+  if (auto* info = PDFCast<TPDFDictionary>(PlainObject(*this, Trailer->GetValue("Info")))) {
+    return info;
+  }
+  TPDFDictionary* info = Structure->MakeDictionary();
+  Trailer->SetValue("Info", AddIndirect(info));
+  return info;
+}
+
+bool TPDFDocument::SetInformation(const std::string& key, const std::u16string& value) {
+  return SetInformationBytes(key, WideToPDFText(value));
+}
+
+// A string keeps its literal or hexadecimal form and, when a reference names
+// it, its place in its own indirect object.
+bool TPDFDocument::SetInformationBytes(const std::string& key, const std::string& bytes) {
+  if (!CanChangeObjects()) return false;
+  TPDFDictionary* info = GetInfo();
+  TPDFObject* value = PlainObject(*this, info->GetValue(key));
+  if (auto* text = PDFCast<TPDFString>(value)) {
+    text->SetBytes(bytes);
+    return true;
+  }
+  if (auto* stream = PDFCast<TPDFStream>(value)) stream->SetData(std::string());
+  info->SetValue(key, Structure->MakeString(bytes, false));
+  return true;
+}
+
+// An entry that names no stream is replaced by a reference to a new one; the
+// old object stays in the document, but the writer leaves out what nothing
+// reaches.
+bool TPDFDocument::SetXMPMetadata(const std::string& text) {
+  if (!CanChangeObjects()) return false;
+  TPDFDictionary* root = GetRoot();
+  auto* stream = PDFCast<TPDFStream>(PlainObject(*this, root->GetValue("Metadata")));
+  if (stream == nullptr) {
+    stream = Structure->MakeStream(std::string());
+    root->SetValue("Metadata", AddIndirect(stream));
+  }
+  TPDFDictionary* dict = stream->GetDictionary();
+  dict->SetValue("Type", Structure->MakeName(kMetadataType));
+  dict->SetValue("Subtype", Structure->MakeName(kXMLSubtype));
+  stream->SetData(text);
+  return true;
+}
+
+std::string TPDFDocument::GetXMPMetadata() {
+  if (!CanChangeObjects()) return std::string();
+  auto* stream = PDFCast<TPDFStream>(PlainObject(*this, GetRoot()->GetValue("Metadata")));
+  if (stream == nullptr) return std::string();
+  TPDFDictionary* dict = stream->GetDictionary();
+  if (dict->GetTypeName() != kMetadataType) return std::string();
+  if (IsName(dict->GetValue("Subtype", true), kXMLSubtype) ||
+      IsName(dict->GetValue("SubType", true), kXMLSubtype)) {
+    return stream->GetDecodedData();
+  }
+  return std::string();
+}

@@ -1,0 +1,179 @@
+#include "facade/VovovODE.h"
+
+#include <algorithm>
+
+#include "VovovODEIdentification.h"
+#include "content/VovovODEFont.h"
+#include "content/VovovODEPainter.h"
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEPageTree.h"
+#include "support/VovovODEFiles.h"
+#include "support/VovovODEPDFDate.h"
+#include "support/VovovODEPDFText.h"
+
+namespace {
+
+// The size a font is set at when it is selected.
+constexpr double kDefaultTextSize = 12;
+// The standard font SetTextSize adds to a document without fonts.
+constexpr int kHelveticaIndex = 4;
+
+// Runs work and gives its answer, or failure when it throws: no error
+// crosses the facade, whatever the engine below raises (exhausted memory, a
+// file that cannot be opened).
+template <class T, class Work>
+T Guarded(T failure, Work work) {
+  try {
+    return work();
+  } catch (...) {
+    return failure;
+  }
+}
+
+std::u16string AsciiToWide(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace
+
+TVovovODE::TVovovODE() : openPassword_(kNoPasswordMarker) {
+  Guarded(false, [this] {
+    AddBlankDocument();
+    return true;
+  });
+}
+
+TVovovODE::~TVovovODE() = default;
+
+// The dates are taken by two calls, as each information entry is set on its own.
+void TVovovODE::AddBlankDocument() {
+  auto document = std::make_unique<TPDFDocument>();
+  document->NewDocument();
+  document->SetInformation("Producer", PDFTextToWide(kEngineIdentification));
+  document->SetInformation("Creator", PDFTextToWide(kEngineIdentification));
+  document->SetInformation("CreationDate", AsciiToWide(CurrentPDFDate()));
+  document->SetInformation("ModDate", AsciiToWide(CurrentPDFDate()));
+  blank_ = document.get();
+  documents_.push_back(std::move(document));
+  SelectDocument(blank_);
+  SelectPage(1);
+}
+
+// A name that stat does not find as a regular file is not opened at all.
+int TVovovODE::LoadFromFile(const std::string& name) {
+  return Guarded(0, [&] {
+    const std::u16string wide = PDFTextToWide(name);
+    if (!WideFileExists(wide)) return 0;
+    auto stream = OpenWideFileStream(
+        wide, TVovovODEWideFileStream::kModeRead | TVovovODEWideFileStream::kShareRead);
+    return LoadFromStream(*stream);
+  });
+}
+
+int TVovovODE::LoadFromStream(TVovovODEStream& stream) {
+  return Guarded(0, [&] {
+    auto document = std::make_unique<TPDFDocument>();
+    document->Password = openPassword_;
+    if (!document->LoadFromStream(stream)) return document->PagesMissing ? 2 : 0;
+    TPDFDocument* loaded = document.get();
+    documents_.push_back(std::move(document));
+    SelectDocument(loaded);
+    return 1;
+  });
+}
+
+int TVovovODE::SaveToFile(const std::string& name) {
+  return Guarded(0, [&] {
+    if (selectedDocument_ == nullptr) return 0;
+    const std::u16string wide = PDFTextToWide(name);
+    selectedDocument_->SetInformation("ModDate", AsciiToWide(CurrentPDFDate()));
+    return selectedDocument_->SaveToFile(wide) ? 1 : 0;
+  });
+}
+
+int TVovovODE::SetXMPMetadata(const std::string& text) {
+  return Guarded(0, [&] {
+    return selectedDocument_ != nullptr && selectedDocument_->SetXMPMetadata(text) ? 1 : 0;
+  });
+}
+
+std::string TVovovODE::GetXMPMetadata() {
+  return Guarded(std::string(), [&] {
+    return selectedDocument_ != nullptr ? selectedDocument_->GetXMPMetadata() : std::string();
+  });
+}
+
+int TVovovODE::SelectDocument(TPDFDocument* document) {
+  auto held = std::find_if(documents_.begin(), documents_.end(),
+                           [document](const auto& item) { return item.get() == document; });
+  if (document == nullptr || held == documents_.end()) return 0;
+  selectedDocument_ = document;
+  selectedFont_ = document->Fonts.empty() ? nullptr : document->Fonts.front().get();
+  return 1;
+}
+
+// In an encrypted document the page is decrypted, with all it refers to,
+// before it is read and changed. The text size is taken before the
+// selection resets the painter, so that the new page keeps it.
+bool TVovovODE::SelectPage(int32_t n) {
+  return Guarded(false, [&] {
+    if (selectedDocument_ == nullptr) return false;
+    TPDFPageTree& tree = *selectedDocument_->PageTree;
+    const double size = GetTextSize();
+    if (selectedDocument_->GetEncryptionState() == 1) tree.PreparePage();
+    tree.SelectPage(n);
+    const bool selected = tree.CurrentPageNumber == n;
+    SelectFont(selectedFont_);
+    if (size > 0) SetTextSize(size);
+    return selected;
+  });
+}
+
+int TVovovODE::SelectFont(TPDFFont* font) {
+  return Guarded(0, [&] {
+    if (font == nullptr || !OwnsFont(font)) return 0;
+    selectedFont_ = font;
+    TPDFPageTree& tree = *selectedDocument_->PageTree;
+    tree.AddFontToPage(*font);
+    tree.Painter->SetFont(*font, kDefaultTextSize);
+    return 1;
+  });
+}
+
+TPDFFont* TVovovODE::AddStandardFont(int index) {
+  return Guarded<TPDFFont*>(nullptr, [&]() -> TPDFFont* {
+    if (selectedDocument_ == nullptr) return nullptr;
+    TPDFFont* font = selectedDocument_->AddStandardFont(index);
+    if (font != nullptr) SelectFont(font);
+    return font;
+  });
+}
+
+int TVovovODE::SetTextSize(double size) {
+  return Guarded(0, [&] {
+    if (selectedDocument_ == nullptr) return 0;
+    if (selectedDocument_->Fonts.empty()) AddStandardFont(kHelveticaIndex);
+    if (selectedFont_ == nullptr) return 0;
+    selectedDocument_->PageTree->Painter->SetFont(*selectedFont_, size);
+    return 1;
+  });
+}
+
+double TVovovODE::GetTextSize() {
+  if (selectedDocument_ == nullptr) return 0;
+  return selectedDocument_->PageTree->Painter->FontSize();
+}
+
+void TVovovODE::ReleaseLoadedDocuments() {
+  std::erase_if(documents_, [this](const auto& item) { return item.get() != blank_; });
+  selectedDocument_ = nullptr;
+  selectedFont_ = nullptr;
+  SelectDocument(blank_);
+}
+
+bool TVovovODE::OwnsFont(const TPDFFont* font) const {
+  if (selectedDocument_ == nullptr) return false;
+  const auto& fonts = selectedDocument_->Fonts;
+  return std::any_of(fonts.begin(), fonts.end(),
+                     [font](const auto& item) { return item.get() == font; });
+}

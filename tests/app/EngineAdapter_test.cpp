@@ -1,0 +1,96 @@
+// The workflow over the real engine, through its adapter: open and remove on
+// real files.
+#include "EngineAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MetadataWorkflow.h"
+#include "app/RecordingView.h"
+#include "engine/support/TempDir.h"
+#include "helpers/TinyPdf.h"
+#include "support/Corpus.h"
+
+namespace ostrinel {
+namespace {
+
+using testing::RecordingView;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::filesystem::path SourceDir() {
+  return std::filesystem::path(OSTRINEL_TEST_DATA_DIR).parent_path().parent_path();
+}
+
+// A one-page file with a packet, whose trailer names an Encrypt dictionary of
+// a handler the engine does not know.
+std::string UnknownEncryption() {
+  ostrinel::test::TinyPdf pdf;
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>");
+  pdf.Object(2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>");
+  pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>");
+  pdf.Stream(4, "/Type /Metadata /Subtype /XML", "<x:xmpmeta/>");
+  pdf.Object(5, "<< /Filter /Unknown >>");
+  return pdf.Finish(pdf.Table("/Root 1 0 R /Encrypt 5 0 R"));
+}
+
+struct Case {
+  std::string source;   // a file under the source tree or the corpus, or "" for the bytes
+  std::string title;    // the dc:title row after the open
+  std::string message;  // what the remove shows
+  bool written;         // the file changed
+};
+
+class EngineAdapterTest : public ::testing::Test {
+ protected:
+  EngineAdapterTest()
+      : view_((dir_ / "cache").string()), workflow_(std::make_unique<EngineAdapter>(), view_) {}
+
+  TempDir dir_;
+  RecordingView view_;
+  MetadataWorkflow workflow_;
+};
+
+TEST_F(EngineAdapterTest, OpenThenRemove) {
+  const std::string corpus = ostrinel::testing::CorpusDir();
+  const Case kCases[] = {
+      {(SourceDir() / "samples" / "sample.pdf").string(), "Ostrinel sample",
+       std::string(kClearFinishedMessage), true},
+      // AES-encrypted with the empty user password: read and emptied decrypted.
+      {corpus + "/qpdf__V4-aes.pdf", "", std::string(kClearFinishedMessage), true},
+      // An encryption the engine cannot handle: the packet cannot be emptied.
+      {"", "", std::string(kClearErrorMessage), false},
+  };
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const Case& c = kCases[i];
+    if (!c.source.empty() && !std::filesystem::exists(c.source)) continue;
+    const std::string original = c.source.empty() ? UnknownEncryption() : ReadFile(c.source);
+    const std::string path = dir_.Write("file" + std::to_string(i) + ".pdf", original).string();
+    workflow_.OpenFiles({path});
+    ASSERT_EQ(view_.rows.size(), 13u) << "row " << i;
+    EXPECT_EQ(view_.rows[10].ItemValue, c.title) << "row " << i;
+    const bool hadPacket = workflow_.ReadXmpText(path) != "";
+
+    view_.log.clear();
+    workflow_.RemoveMetadata();
+    EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "message " + c.message, "close"}))
+        << "row " << i;
+    EXPECT_EQ(ReadFile(path) != original, c.written) << "row " << i;
+    if (c.written) {
+      EXPECT_TRUE(hadPacket) << "row " << i;
+      EXPECT_EQ(workflow_.ReadXmpText(path), "") << "row " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ostrinel

@@ -1,0 +1,197 @@
+// The engine facade: its blank document, loading files into new documents,
+// saving, the XMP operations and the release of loaded documents.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "VovovODEIdentification.h"
+#include "content/VovovODEFont.h"
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEPageTree.h"
+#include "engine/support/TempDir.h"
+#include "facade/VovovODE0724.h"
+#include "helpers/LoadedPdf.h"
+#include "helpers/PdfDateForm.h"
+#include "structure/VovovODEStructure.h"
+#include "support/RunTool.h"
+
+namespace {
+
+using ostrinel::testing::HaveTool;
+using ostrinel::testing::IsEnginePdfDate;
+using ostrinel::test::PdfOfObjects;
+using ostrinel::testing::RunTool;
+
+// One page with an XMP packet; object 5 is an Encrypt dictionary the engine
+// does not know, for trailers that name it.
+std::string OnePagePdf(const std::string& trailer = "") {
+  return PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>"},
+                       {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
+                       {3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>"},
+                       {4, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta>old</x:xmpmeta>"},
+                       {5, "<< /Filter /Unknown >>"}},
+                      "/Root 1 0 R " + trailer);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string InfoBytes(TPDFDocument& doc, const std::string& key) {
+  auto* info = PDFCast<TPDFDictionary>(doc.Trailer->GetValue("Info", true));
+  auto* text = info != nullptr ? PDFCast<TPDFString>(info->GetValue(key, true)) : nullptr;
+  return text != nullptr ? text->GetBytes() : "(none)";
+}
+
+class FacadeTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  TVovovODE0724 engine;
+};
+
+TEST_F(FacadeTest, StartsWithABlankDocumentSelected) {
+  ASSERT_EQ(engine.Documents().size(), 1u);
+  TPDFDocument* blank = engine.SelectedDocument();
+  ASSERT_EQ(blank, engine.Documents().front().get());
+  EXPECT_EQ(blank->PageTree->CurrentPageNumber, 1);
+  EXPECT_EQ(blank->PageTree->GetPageCount(), 1);
+  EXPECT_EQ(engine.SelectedFont(), nullptr);
+  EXPECT_TRUE(blank->Fonts.empty());
+  EXPECT_EQ(InfoBytes(*blank, "Producer"), kEngineIdentification);
+  EXPECT_EQ(InfoBytes(*blank, "Creator"), kEngineIdentification);
+  EXPECT_TRUE(IsEnginePdfDate(InfoBytes(*blank, "CreationDate")));
+  EXPECT_TRUE(IsEnginePdfDate(InfoBytes(*blank, "ModDate")));
+  EXPECT_EQ(PDFCast<TPDFDictionary>(blank->Trailer->GetValue("Info", true))->Count(), 4);
+}
+
+TEST_F(FacadeTest, LoadAnswers) {
+  const std::string pdf = OnePagePdf();
+  const std::string noPages = PdfOfObjects({{1, "<< /Type /Catalog >>"}});
+  struct Case {
+    std::string name;   // in the directory; empty for the directory itself
+    std::string bytes;  // written under name unless empty
+    int answer;
+  };
+  const Case kCases[] = {
+      {"a.pdf", pdf, 1},
+      {"no-pages.pdf", noPages, 2},  // the page tree root is out of reach
+      {"text.pdf", "not a pdf", 0},
+      {"missing.pdf", "", 0},
+      {"", "", 0},                               // a directory
+      {"caf\xC3\xA9 \xE2\x98\x83.pdf", pdf, 1},  // a UTF-8 name
+  };
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const Case& c = kCases[i];
+    if (!c.bytes.empty()) dir.Write(c.name, c.bytes);
+    const size_t before = engine.Documents().size();
+    TPDFDocument* selected = engine.SelectedDocument();
+    EXPECT_EQ(engine.LoadFromFile((dir / c.name).string()), c.answer) << "row " << i;
+    if (c.answer == 1) {
+      EXPECT_EQ(engine.Documents().size(), before + 1) << "row " << i;
+      EXPECT_EQ(engine.SelectedDocument(), engine.Documents().back().get()) << "row " << i;
+    } else {
+      EXPECT_EQ(engine.Documents().size(), before) << "row " << i;
+      EXPECT_EQ(engine.SelectedDocument(), selected) << "row " << i;
+    }
+  }
+}
+
+// A name may also come as FE FF and UTF-16BE code units.
+TEST_F(FacadeTest, LoadsByUtf16Name) {
+  dir.Write("caf\xC3\xA9.pdf", OnePagePdf());
+  std::string name = "\xFE\xFF";
+  for (char16_t unit : (dir.path().u16string() + u"/caf\u00E9.pdf")) {
+    name += static_cast<char>(unit >> 8);
+    name += static_cast<char>(unit & 0xFF);
+  }
+  EXPECT_EQ(engine.LoadFromFile(name), 1);
+}
+
+TEST_F(FacadeTest, SameFileTwiceGivesTwoDocuments) {
+  const std::string path = dir.Write("a.pdf", OnePagePdf()).string();
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  TPDFDocument* first = engine.SelectedDocument();
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  EXPECT_EQ(engine.Documents().size(), 3u);
+  EXPECT_NE(engine.SelectedDocument(), first);
+  EXPECT_EQ(engine.SelectDocument(first), 1);
+  EXPECT_EQ(engine.SelectedDocument(), first);
+  TPDFDocument stranger;
+  EXPECT_EQ(engine.SelectDocument(&stranger), 0);
+  EXPECT_EQ(engine.SelectedDocument(), first);
+}
+
+// The remove action: load, empty the packet, save over the same file.
+TEST_F(FacadeTest, SaveOverTheLoadedFile) {
+  const std::string path = dir.Write("a.pdf", OnePagePdf()).string();
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  EXPECT_EQ(engine.GetXMPMetadata(), "<x:xmpmeta>old</x:xmpmeta>");
+  EXPECT_EQ(engine.SetXMPMetadata(""), 1);
+  ASSERT_EQ(engine.SaveToFile(path), 1);
+  EXPECT_EQ(ReadFile(path).find("old"), std::string::npos);
+
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  EXPECT_EQ(engine.GetXMPMetadata(), "");
+  EXPECT_TRUE(IsEnginePdfDate(InfoBytes(*engine.SelectedDocument(), "ModDate")));
+  if (HaveTool("qpdf")) {
+    const auto check = RunTool({"qpdf", "--check", path});
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+  }
+  EXPECT_EQ(engine.SaveToFile((dir / "no-such-folder" / "b.pdf").string()), 0);
+}
+
+// An encryption the engine cannot handle: the packet cannot be emptied, so
+// the answer says so and the caller keeps the file as it is.
+TEST_F(FacadeTest, UnhandledEncryptionRefusesTheChange) {
+  const std::string path = dir.Write("a.pdf", OnePagePdf("/Encrypt 5 0 R")).string();
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  EXPECT_EQ(engine.GetXMPMetadata(), "");
+  EXPECT_EQ(engine.SetXMPMetadata(""), 0);
+  EXPECT_EQ(engine.SetXMPMetadata("<new/>"), 0);
+}
+
+// The workflow releases what it loaded; the blank document stays and is
+// selected again, and loading goes on as before.
+TEST_F(FacadeTest, ReleaseKeepsOnlyTheBlankDocument) {
+  const std::string path = dir.Write("a.pdf", OnePagePdf()).string();
+  TPDFDocument* blank = engine.SelectedDocument();
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(engine.LoadFromFile(path), 1);
+    if (i % 100 == 99) engine.ReleaseLoadedDocuments();
+  }
+  EXPECT_EQ(engine.Documents().size(), 1u);
+  EXPECT_EQ(engine.SelectedDocument(), blank);
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  EXPECT_EQ(engine.GetXMPMetadata(), "<x:xmpmeta>old</x:xmpmeta>");
+}
+
+// The text size stays with the page when a page is selected; fonts belong to
+// their document.
+TEST_F(FacadeTest, PagesFontsAndTextSize) {
+  EXPECT_DOUBLE_EQ(engine.GetTextSize(), 0);
+  ASSERT_EQ(engine.SetTextSize(10), 1);
+  TPDFFont* helvetica = engine.SelectedFont();
+  ASSERT_NE(helvetica, nullptr);
+  EXPECT_EQ(helvetica->BaseFontName(), "Helvetica");
+  EXPECT_DOUBLE_EQ(engine.GetTextSize(), 10);
+  EXPECT_FALSE(engine.SelectPage(2));
+  EXPECT_TRUE(engine.SelectPage(1));
+  EXPECT_DOUBLE_EQ(engine.GetTextSize(), 10);
+  EXPECT_EQ(engine.AddStandardFont(14), nullptr);
+  TPDFFont* symbol = engine.AddStandardFont(12);
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(engine.SelectedFont(), symbol);
+  EXPECT_DOUBLE_EQ(engine.GetTextSize(), 12);
+
+  const std::string path = dir.Write("a.pdf", OnePagePdf()).string();
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  EXPECT_EQ(engine.SelectedFont(), nullptr);
+  EXPECT_EQ(engine.SelectFont(helvetica), 0);
+}
+
+}  // namespace
