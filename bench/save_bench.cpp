@@ -1,7 +1,7 @@
 // Load and save throughput on a large generated document: about 64 MB in
 // 20,000 pages, each with a content stream, a font resource and an
 // annotation, so that the writer copies many objects and streams. Reported as
-// bytes of the source processed per second.
+// bytes of the source processed per second of wall time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -79,7 +79,7 @@ void BM_LoadAndSaveToMemory(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(BM_LoadAndSaveToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndSaveToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The file is flushed to the disk before it replaces the target, so this
 // includes the disk's write speed.
@@ -97,6 +97,6 @@ void BM_LoadAndSaveToFile(benchmark::State& state) {
   std::remove(target.c_str());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(BM_LoadAndSaveToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndSaveToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -129,10 +129,12 @@ class TPDFDocument {
   // --- Cross-reference data (VovovODEDocumentXRef.cpp) ---
 
   // Reads the cross-reference chain of FileData from the offset after the
-  // last "startxref": the trailer becomes nil, XRefEntries is gathered anew
-  // and trimmed to XRefEntryCount, and the newest trailer read becomes
-  // Trailer. True when every section of the chain was read. Entries and the
-  // trailer read before a failure are kept.
+  // last "startxref": XRefEntries is gathered anew and trimmed to
+  // XRefEntryCount, and the newest trailer read replaces Trailer (an empty
+  // dictionary when none could be read). True when every section of the
+  // chain was read; entries and the trailer read before a failure are kept.
+  // Loading then builds the object list and offers the empty password before
+  // any object stream is read, so that encrypted ones are decrypted.
   bool ReadXRef();
   // The reader's entry handler. 'n' (first = offset, second = generation) and
   // 'c' (first = object stream number, second = index) store an entry unless

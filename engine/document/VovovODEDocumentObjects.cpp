@@ -2,6 +2,7 @@
 // entries, the search index over it, object texts (file spans and object
 // stream slots), new objects, and the decryption walk over references.
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 #include "document/VovovODEDocument.h"
@@ -31,12 +32,13 @@ std::string PlaceholderText(const TPDFIndObj* obj) {
   return IntToText(obj->ObjectNumber) + " " + IntToText(obj->Generation) + " obj\rnull\rendobj";
 }
 
-// A number item of an object stream's offset table.
+// A number item of an object stream's offset table, saturated to 32 bits
+// (decoded data is never longer), so sums of two cannot overflow.
 bool TableNumber(TPDFArray* table, int64_t index, int64_t& value) {
   if (index < 0 || index >= table->Count()) return false;
   auto* number = PDFCast<TPDFNumeric>(table->GetItem(static_cast<int>(index)));
   if (number == nullptr) return false;
-  value = number->GetInteger();
+  value = std::clamp<int64_t>(number->GetInteger(), INT32_MIN, INT32_MAX);
   return true;
 }
 
@@ -105,7 +107,7 @@ void TPDFDocument::BuildIndObjList() {
     obj->ObjectNumber = entry.ObjectNumber;
     obj->Generation = entry.Generation;
     obj->TextOffset = entry.Offset;
-    obj->TextLength = end - entry.Offset;
+    obj->TextLength = entry.Offset > 0 ? end - entry.Offset : 0;
     obj->InObjectStream = entry.Compressed;
     obj->StreamObjectNumber = entry.StreamObjectNumber;
     obj->StreamIndex = entry.StreamIndex;

@@ -108,6 +108,7 @@ class TDocumentWriter {
   bool Write();
 
  private:
+  void DropSourceXRefKeys();
   void PlanObjects();
   bool IsWritten(const TPDFIndObj& obj) const;
   bool AllReadable();
@@ -128,14 +129,16 @@ class TDocumentWriter {
 
 bool TDocumentWriter::Write() {
   document_.XRefEntries.clear();
+  DropSourceXRefKeys();
   PlanObjects();
   if (!AllReadable()) return false;
   int64_t start = stream_.Position();
   if (start < 0) return false;
   TOutput out(stream_, start);
   document_.XRefEntries.resize(static_cast<size_t>(highest_) + 1);
-  for (int32_t i = 0; i <= highest_; ++i)
+  for (int32_t i = 0; i <= highest_; ++i) {
     document_.XRefEntries[static_cast<size_t>(i)].ObjectNumber = i;
+  }
   document_.XRefEntries[0].Generation = kMaxGeneration;
   out.Put("%PDF-" + document_.Version + "\n");
   out.Put(kBinaryMarkerLine);
@@ -149,6 +152,15 @@ bool TDocumentWriter::Write() {
   WriteTrailer(out);
   out.Put("startxref\n" + IntToText(tablePosition) + "\n%%EOF\n");
   return out.Flush();
+}
+
+// Keys are unlinked, never released: the document keeps using the trailer
+// after the save.
+void TDocumentWriter::DropSourceXRefKeys() {
+  TPDFDictionary* trailer = document_.Trailer;
+  for (const char* key : kSourceXRefKeys) {
+    while (trailer->IndexOfKey(key) >= 0) trailer->RemoveKey(key);
+  }
 }
 
 // The numbers of object streams are those that objects name as their
@@ -236,14 +248,10 @@ void TDocumentWriter::WriteTable(TOutput& out) {
 }
 
 // The trailer keeps its entries (Root, Info, ID, Encrypt and the rest) less
-// those of the source's cross-reference data; /Size counts the entries
-// written. Keys are unlinked, never released: the document keeps using the
-// trailer after the save.
+// those of the source's cross-reference data, dropped before the objects
+// were chosen; /Size counts the entries written.
 void TDocumentWriter::WriteTrailer(TOutput& out) {
   TPDFDictionary* trailer = document_.Trailer;
-  for (const char* key : kSourceXRefKeys) {
-    while (trailer->IndexOfKey(key) >= 0) trailer->RemoveKey(key);
-  }
   int64_t size = highest_ + 1;
   if (auto* number = PDFCast<TPDFNumeric>(trailer->GetValue("Size"))) {
     number->SetNumber(static_cast<double>(size));

@@ -54,13 +54,6 @@ void DropLeadingWhite(std::string& text) {
   text.erase(0, i);
 }
 
-// A metadata stream that the document stores plain (/EncryptMetadata false).
-bool IsPlainMetadata(TPDFDocument* document, TPDFObject* obj) {
-  auto* stream = PDFCast<TPDFStream>(obj);
-  return !document->Encryption.EncryptMetadata && stream != nullptr &&
-         stream->GetDictionary()->GetTypeName() == "Metadata";
-}
-
 }  // namespace
 
 TPDFObject* TPDFIndObj::GetObject() {
@@ -178,18 +171,17 @@ bool TPDFIndObj::UsesCipher() {
   return Document->GetEncryptionState() == 1 && !Document->AcceptedPassword.empty();
 }
 
+// A metadata stream that the document stores plain (/EncryptMetadata false)
+// is left alone by the tree walk of the security handler.
 void TPDFIndObj::Decrypt() {
   TPDFObject* obj = GetObject();
   if (Decrypted || obj == nullptr || !UsesCipher()) return;
   Decrypted = true;
-  if (IsPlainMetadata(Document, obj)) return;
   Document->DecryptObjectTree(Document->GetObjectKey(ObjectNumber, Generation), obj);
 }
 
 void TPDFIndObj::Encrypt() {
   if (!Decrypted || Object == nullptr || !UsesCipher()) return;
-  if (!IsPlainMetadata(Document, Object)) {
-    Document->EncryptObjectTree(Document->GetObjectKey(ObjectNumber, Generation), Object);
-  }
+  Document->EncryptObjectTree(Document->GetObjectKey(ObjectNumber, Generation), Object);
   Decrypted = false;
 }

@@ -317,6 +317,8 @@ void TPDFXRefReader::ReportStreamEntries(const std::string& data, TPDFDictionary
   }
   size_t pos = 0;
   for (auto [first, count] : subsections) {
+    // Out of range stays out of range, and first + k cannot overflow.
+    first = std::clamp<int64_t>(first, int64_t{INT32_MIN} - 1, int64_t{INT32_MAX} + 1);
     for (int64_t k = 0; k < count; ++k) {
       if (data.size() - pos < entryBytes) return;
       uint64_t fields[3];

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrinel::testing {
+namespace ostrinel::test {
 
 // zlib-wrapped deflate data of plain, as a FlateDecode stream holds it.
 inline std::string Deflate(std::string_view plain) {
@@ -17,4 +17,4 @@ inline std::string Deflate(std::string_view plain) {
   return out;
 }
 
-}  // namespace ostrinel::testing
+}  // namespace ostrinel::test

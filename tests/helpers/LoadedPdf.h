@@ -11,7 +11,7 @@
 #include "helpers/TinyPdf.h"
 #include "support/VovovODEStream.h"
 
-namespace ostrinel::testing {
+namespace ostrinel::test {
 
 // A file holding objects (number -> body; a body starting with "stream:"
 // becomes a stream of the bytes after the colon, with extra dictionary
@@ -47,4 +47,4 @@ inline int LoadAnswer(const TPDFDocument& doc, bool loaded) {
   return doc.PagesMissing ? 2 : 0;
 }
 
-}  // namespace ostrinel::testing
+}  // namespace ostrinel::test

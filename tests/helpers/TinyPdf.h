@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrinel::testing {
+namespace ostrinel::test {
 
 // One classic table entry: ten digits of offset, five of generation, the
 // type byte and the line end (two bytes in the standard form).
@@ -78,4 +78,4 @@ class TinyPdf {
   std::map<int, int64_t> offsets;
 };
 
-}  // namespace ostrinel::testing
+}  // namespace ostrinel::test

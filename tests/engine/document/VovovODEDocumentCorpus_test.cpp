@@ -2,10 +2,10 @@
 // qpdf finds it and must parse.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include "document/VovovODEDocument.h"
@@ -41,14 +41,22 @@ std::string ReadFile(const std::string& path) {
 // The entries of "qpdf --show-xref"; of several generations of a number,
 // the highest, which the newest section holds.
 std::map<int32_t, QpdfEntry> ParseShowXRef(const std::string& text) {
-  static const std::regex line(R"((\d+)/(\d+): (uncompressed; offset|compressed; stream) = (\d+))");
   std::map<int32_t, QpdfEntry> entries;
-  for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
     QpdfEntry entry;
-    entry.number = std::stoi((*it)[1]);
-    entry.generation = std::stoi((*it)[2]);
-    entry.compressed = (*it)[3].str()[0] == 'c';
-    entry.offset = std::stoll((*it)[4]);
+    long long offset = 0;
+    if (std::sscanf(line.c_str(), "%d/%d: uncompressed; offset = %lld", &entry.number,
+                    &entry.generation, &offset) == 3) {
+      entry.compressed = false;
+    } else if (std::sscanf(line.c_str(), "%d/%d: compressed; stream = %lld", &entry.number,
+                           &entry.generation, &offset) == 3) {
+      entry.compressed = true;
+    } else {
+      continue;
+    }
+    entry.offset = offset;
     auto [slot, added] = entries.emplace(entry.number, entry);
     if (!added && slot->second.generation < entry.generation) slot->second = entry;
   }
@@ -59,20 +67,23 @@ bool HasCatalog(TPDFDocument& doc) {
   return PDFCast<TPDFDictionary>(doc.Trailer->GetValue("Root", true)) != nullptr;
 }
 
-// Reads the cross-reference data and lists the objects. As loading does,
-// reads once more without the bytes before "%PDF-" when the first read
-// fails or finds no catalog: offsets then count from the header.
+// Reads the cross-reference data, lists the objects and offers the empty
+// password before any object stream is read, as loading does. Reads once more
+// without the bytes before "%PDF-" when the first read fails or finds no
+// catalog: offsets then count from the header.
 std::unique_ptr<TPDFDocument> OpenObjects(const std::string& bytes, bool& read) {
-  auto doc = std::make_unique<TPDFDocument>();
-  doc->FileData = bytes;
-  read = doc->ReadXRef();
-  doc->BuildIndObjList();
-  size_t header = bytes.find("%PDF-");
-  if ((!read || !HasCatalog(*doc)) && header != std::string::npos && header > 0) {
-    doc = std::make_unique<TPDFDocument>();
-    doc->FileData = bytes.substr(header);
+  auto open = [&read](const std::string& data) {
+    auto doc = std::make_unique<TPDFDocument>();
+    doc->FileData = data;
     read = doc->ReadXRef();
     doc->BuildIndObjList();
+    doc->SetPassword("");
+    return doc;
+  };
+  auto doc = open(bytes);
+  size_t header = bytes.find("%PDF-");
+  if ((!read || !HasCatalog(*doc)) && header != std::string::npos && header > 0) {
+    doc = open(bytes.substr(header));
   }
   return doc;
 }
@@ -104,8 +115,8 @@ std::string CheckObject(TPDFDocument& doc, const QpdfEntry& entry, const CorpusF
   if (obj->InObjectStream != entry.compressed) return where + "compressed differs";
   if (entry.compressed && obj->StreamObjectNumber != entry.offset) return where + "stream differs";
   if (!entry.compressed && obj->TextOffset != entry.offset) return where + "offset differs";
-  // Objects in object streams of encrypted files need the password first.
-  if (entry.compressed && file.Field("encryption") != "no") return "";
+  // Object streams of an encryption the engine cannot handle stay sealed.
+  if (entry.compressed && doc.GetEncryptionState() != 0 && doc.AcceptedPassword.empty()) return "";
   TPDFObject* parsed = obj->GetObject();
   if (parsed == nullptr) return where + "not parsed";
   if (parsed->Kind() == TPDFNull::kKind && !NullIsRight(file.path, entry.number) &&

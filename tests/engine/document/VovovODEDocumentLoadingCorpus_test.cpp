@@ -19,10 +19,10 @@
 
 namespace {
 
+using ostrinel::test::LoadAnswer;
+using ostrinel::test::LoadPdf;
 using ostrinel::testing::CorpusFile;
-using ostrinel::testing::LoadAnswer;
 using ostrinel::testing::LoadCorpus;
-using ostrinel::testing::LoadPdf;
 using ostrinel::testing::RunTool;
 
 // qpdf's exit codes for a file it read, cleanly or with warnings.

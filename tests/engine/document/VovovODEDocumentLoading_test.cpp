@@ -20,10 +20,10 @@
 
 namespace {
 
+using ostrinel::test::LoadAnswer;
+using ostrinel::test::LoadPdf;
+using ostrinel::test::PdfOfObjects;
 using ostrinel::testing::HaveTool;
-using ostrinel::testing::LoadAnswer;
-using ostrinel::testing::LoadPdf;
-using ostrinel::testing::PdfOfObjects;
 using ostrinel::testing::RunTool;
 using Objects = std::map<int, std::string>;
 
@@ -165,7 +165,7 @@ TEST(DocumentLoadingTest, LinearizationDictionaryIsEmptied) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     // The first object of the file, before the catalog.
-    ostrinel::testing::TinyPdf pdf;
+    ostrinel::test::TinyPdf pdf;
     pdf.Object(c.number, c.body);
     for (const auto& [number, body] : OnePage()) {
       if (number != 4) pdf.Object(number, body);

@@ -4,15 +4,19 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
+#include "helpers/AcceptedKey.h"
 #include "helpers/Deflate.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 
 namespace {
 
-using ostrinel::testing::Deflate;
-using ostrinel::testing::StreamEntry;
-using ostrinel::testing::TinyPdf;
+using ostrinel::test::AcceptKey;
+using ostrinel::test::Deflate;
+using ostrinel::test::Sealed;
+using ostrinel::test::SealedHex;
+using ostrinel::test::StreamEntry;
+using ostrinel::test::TinyPdf;
 
 std::unique_ptr<TPDFDocument> Open(const std::string& file) {
   auto doc = std::make_unique<TPDFDocument>();
@@ -172,6 +176,57 @@ TEST(ClearTest, LeavesAnEmptyDocument) {
   EXPECT_EQ(doc->Trailer->Count(), 0);
   EXPECT_EQ(doc->Version, "1.5");
   EXPECT_EQ(doc->Structure->ObjectCount(), 1u);
+}
+
+// An object stream stored encrypted is decrypted as a whole before its
+// objects are cut from it, once a password was accepted.
+TEST(ObjectStreamTest, DecryptsAnEncryptedObjectStreamFirst) {
+  const std::string data = "10 0 (inside)";
+  TinyPdf pdf;
+  pdf.Stream(5, "/Type /ObjStm /N 1 /First 5", Sealed(5, data));
+  std::string entries = StreamEntry({{1, 1}, {static_cast<uint64_t>(pdf.offsets[5]), 2}, {0, 1}}) +
+                        StreamEntry({{2, 1}, {5, 2}, {0, 1}});
+  int64_t xref = pdf.XRefStream(20, "/Size 21 /W [1 2 1] /Index [5 1 10 1]", entries);
+  for (bool accepted : {true, false}) {
+    auto doc = Open(pdf.Finish(xref));
+    AcceptKey(*doc);
+    if (!accepted) doc->AcceptedPassword.clear();
+    EXPECT_EQ(TextOf(*doc, 10), accepted ? "(inside)" : "null") << accepted;
+    EXPECT_EQ(doc->FindIndObj(5)->Decrypted, accepted) << accepted;
+  }
+}
+
+TEST(PrepareIndObjTest, DecryptsEverythingReachableOnce) {
+  TinyPdf pdf;
+  std::string one = "<< /Self 1 0 R /Next 2 0 R /S ";
+  one += SealedHex(1, "one");
+  one += " >>";
+  std::string two = "[ 1 0 R 9 0 R ";
+  two += SealedHex(2, "two");
+  two += " ]";
+  pdf.Object(1, one);
+  pdf.Object(2, two);
+  pdf.Object(3, SealedHex(3, "three"));
+  auto doc = Open(pdf.Finish(pdf.Table("")));
+  AcceptKey(*doc);
+  doc->PrepareIndObj(1);
+  EXPECT_EQ(TextOf(*doc, 1), "<<\n/Self 1 0 R\n/Next 2 0 R\n/S <6F6E65>\n>>\n");  // "one"
+  EXPECT_EQ(TextOf(*doc, 2), "[ 1 0 R 9 0 R <74776F> ]");
+  // Not reachable from object 1.
+  EXPECT_FALSE(doc->FindIndObj(3)->Decrypted);
+  doc->PrepareReferences(doc->Structure->MakeArrayOf({doc->Structure->MakeIndRef(3, 0)}));
+  EXPECT_EQ(TextOf(*doc, 3), "<7468726565>");
+}
+
+// An object made in memory holds plain contents, which the writer encrypts
+// in an encrypted document like every decrypted object.
+TEST(AddIndObjTest, NewObjectIsEncryptedBeforeWriting) {
+  TPDFDocument doc;
+  AcceptKey(doc);
+  TPDFIndObj* added = doc.AddIndObj(doc.Structure->MakeString("new", false));
+  EXPECT_TRUE(added->Decrypted);
+  added->Encrypt();
+  EXPECT_EQ(PDFCast<TPDFString>(added->Object)->GetBytes(), Sealed(1, "new"));
 }
 
 }  // namespace

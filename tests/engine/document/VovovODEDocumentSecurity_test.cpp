@@ -14,11 +14,11 @@
 
 namespace {
 
-using ostrinel::testing::CorpusDir;
 using ostrinel::test::FromHex;
+using ostrinel::test::ToHex;
+using ostrinel::testing::CorpusDir;
 using ostrinel::testing::HaveTool;
 using ostrinel::testing::RunTool;
-using ostrinel::test::ToHex;
 
 // Encrypt dictionaries of real files, written out as qpdf shows them.
 const char kR2Encrypt[] =  // pypdf__encrypted_doc_no_id.pdf, made without an /ID

@@ -17,6 +17,15 @@
 #include "support/RunTool.h"
 #include "support/VovovODEStream.h"
 
+namespace ostrinel::testing {
+
+// Test listings name a corpus file by its path.
+void PrintTo(const CorpusFile& file, std::ostream* out) {
+  *out << file.path.substr(file.path.rfind('/') + 1);
+}
+
+}  // namespace ostrinel::testing
+
 namespace {
 
 using ostrinel::testing::CorpusFile;

@@ -22,9 +22,9 @@
 
 namespace {
 
-using ostrinel::testing::StreamEntry;
-using ostrinel::testing::TableEntry;
-using ostrinel::testing::TinyPdf;
+using ostrinel::test::StreamEntry;
+using ostrinel::test::TableEntry;
+using ostrinel::test::TinyPdf;
 
 const std::string kMarkerLine("%\xE2\xE3\xCF\xD3\n", 6);
 

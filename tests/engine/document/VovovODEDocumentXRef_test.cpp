@@ -6,9 +6,9 @@
 
 namespace {
 
-using ostrinel::testing::StreamEntry;
-using ostrinel::testing::TableEntry;
-using ostrinel::testing::TinyPdf;
+using ostrinel::test::StreamEntry;
+using ostrinel::test::TableEntry;
+using ostrinel::test::TinyPdf;
 
 // Where the document's entry for number points: "n@offset", "c@stream/index",
 // or "-" when there is none.

@@ -5,12 +5,16 @@
 #include <memory>
 
 #include "document/VovovODEDocument.h"
+#include "helpers/AcceptedKey.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 
 namespace {
 
-using ostrinel::testing::TinyPdf;
+using ostrinel::test::AcceptKey;
+using ostrinel::test::Sealed;
+using ostrinel::test::SealedHex;
+using ostrinel::test::TinyPdf;
 
 // A document over file, its cross-reference data read and its objects listed.
 std::unique_ptr<TPDFDocument> Open(const std::string& file) {
@@ -186,6 +190,60 @@ TEST(ParseTest, DeepLengthChainsEndWithoutExhaustingTheStack) {
   TPDFIndObj* deep = doc->FindIndObj(kChain - 1);
   EXPECT_FALSE(deep->Parsed);
   EXPECT_EQ(deep->GetObject()->Kind(), TPDFStream::kKind);
+}
+
+// Object 1 a string, 2 a metadata stream and 3 another stream, each stored
+// encrypted under its own key.
+std::string EncryptedFile() {
+  TinyPdf pdf;
+  pdf.Object(1, SealedHex(1, "secret"));
+  pdf.Stream(2, "/Type /Metadata", Sealed(2, "<x:xmpmeta/>"));
+  pdf.Stream(3, "/Subtype /Form", Sealed(3, "0 0 m"));
+  return pdf.Finish(pdf.Table(""));
+}
+
+std::string PlainBytes(TPDFObject* obj) {
+  if (auto* text = PDFCast<TPDFString>(obj)) return text->GetBytes();
+  if (auto* stream = PDFCast<TPDFStream>(obj)) return stream->GetRawData();
+  return "?";
+}
+
+TEST(DecryptTest, DecryptsOnceAndEncryptsBack) {
+  struct Case {
+    int32_t number;
+    bool encryptMetadata;
+    std::string plain;  // after Decrypt
+  } cases[] = {
+      {1, true, "secret"},
+      {3, true, "0 0 m"},
+      {2, true, "<x:xmpmeta/>"},
+      // Metadata stored plain is left as it is.
+      {2, false, Sealed(2, "<x:xmpmeta/>")},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto doc = Open(EncryptedFile());
+    AcceptKey(*doc);
+    doc->Encryption.EncryptMetadata = cases[i].encryptMetadata;
+    TPDFIndObj* obj = doc->FindIndObj(cases[i].number);
+    const std::string stored = PlainBytes(obj->GetObject());
+    obj->Decrypt();
+    obj->Decrypt();
+    EXPECT_TRUE(obj->Decrypted) << "row " << i;
+    EXPECT_EQ(PlainBytes(obj->Object), cases[i].plain) << "row " << i;
+    obj->Encrypt();
+    EXPECT_FALSE(obj->Decrypted) << "row " << i;
+    EXPECT_EQ(PlainBytes(obj->Object), stored) << "row " << i;
+  }
+}
+
+TEST(DecryptTest, NothingChangesWithoutAnAcceptedPassword) {
+  auto doc = Open(EncryptedFile());
+  AcceptKey(*doc);
+  doc->AcceptedPassword.clear();
+  TPDFIndObj* obj = doc->FindIndObj(1);
+  obj->Decrypt();
+  EXPECT_FALSE(obj->Decrypted);
+  EXPECT_EQ(PlainBytes(obj->Object), Sealed(1, "secret"));
 }
 
 }  // namespace

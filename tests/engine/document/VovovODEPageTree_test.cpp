@@ -16,8 +16,8 @@
 
 namespace {
 
-using ostrinel::testing::LoadPdf;
-using ostrinel::testing::PdfOfObjects;
+using ostrinel::test::LoadPdf;
+using ostrinel::test::PdfOfObjects;
 using Objects = std::map<int, std::string>;
 
 const char kCatalog[] = "<< /Type /Catalog /Pages 2 0 R >>";

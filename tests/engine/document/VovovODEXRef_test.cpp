@@ -9,10 +9,10 @@
 
 namespace {
 
-using ostrinel::testing::Deflate;
-using ostrinel::testing::StreamEntry;
-using ostrinel::testing::TableEntry;
-using ostrinel::testing::TinyPdf;
+using ostrinel::test::Deflate;
+using ostrinel::test::StreamEntry;
+using ostrinel::test::TableEntry;
+using ostrinel::test::TinyPdf;
 
 // Everything a reader reports, as text: entries "number:first:type:second",
 // trailers as "T" and their text, sections "S<offset>".

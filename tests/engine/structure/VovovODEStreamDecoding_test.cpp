@@ -5,7 +5,7 @@
 
 namespace {
 
-using ostrinel::testing::Deflate;
+using ostrinel::test::Deflate;
 
 // A stream of store with dictionary text dict and raw data.
 TPDFStream* MakeStream(TPDFStructure& store, const std::string& dict, const std::string& data) {
