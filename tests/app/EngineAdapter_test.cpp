@@ -34,7 +34,7 @@ std::filesystem::path SourceDir() {
 // A one-page file with a packet, whose trailer names an Encrypt dictionary of
 // a handler the engine does not know.
 std::string UnknownEncryption() {
-  ostrinel::testing::TinyPdf pdf;
+  ostrinel::test::TinyPdf pdf;
   pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>");
   pdf.Object(2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>");
   pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>");

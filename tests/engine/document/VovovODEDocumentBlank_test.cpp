@@ -13,8 +13,8 @@
 
 namespace {
 
+using ostrinel::test::LoadPdf;
 using ostrinel::testing::HaveTool;
-using ostrinel::testing::LoadPdf;
 using ostrinel::testing::RunTool;
 
 std::string Saved(TPDFDocument& doc) {
@@ -86,11 +86,11 @@ TEST(DocumentBlankTest, DocumentsMadeAtDifferentTimesHaveDifferentIds) {
 TEST(DocumentBlankTest, ReplacesALoadedDocument) {
   bool loaded = false;
   auto doc =
-      LoadPdf(ostrinel::testing::PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                               {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
-                                               {3, "<< /Type /Page /Parent 2 0 R >>"},
-                                               {9, "(left over)"}},
-                                              "/Root 1 0 R /Extra 9 0 R"),
+      LoadPdf(ostrinel::test::PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                            {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
+                                            {3, "<< /Type /Page /Parent 2 0 R >>"},
+                                            {9, "(left over)"}},
+                                           "/Root 1 0 R /Extra 9 0 R"),
               loaded);
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(doc->NewDocument());

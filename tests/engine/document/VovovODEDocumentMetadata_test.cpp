@@ -17,10 +17,10 @@
 
 namespace {
 
-using ostrinel::testing::Deflate;
+using ostrinel::test::Deflate;
+using ostrinel::test::LoadPdf;
+using ostrinel::test::PdfOfObjects;
 using ostrinel::testing::HaveTool;
-using ostrinel::testing::LoadPdf;
-using ostrinel::testing::PdfOfObjects;
 using ostrinel::testing::RunTool;
 using namespace std::string_literals;
 
