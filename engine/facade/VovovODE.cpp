@@ -53,8 +53,8 @@ void TVovovODE::AddBlankDocument() {
   document->SetInformation("Creator", PDFTextToWide(kEngineIdentification));
   document->SetInformation("CreationDate", AsciiToWide(CurrentPDFDate()));
   document->SetInformation("ModDate", AsciiToWide(CurrentPDFDate()));
-  blank_ = document.get();
   documents_.push_back(std::move(document));
+  blank_ = documents_.back().get();
   SelectDocument(blank_);
   SelectPage(1);
 }

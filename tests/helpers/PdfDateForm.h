@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrinel::testing {
+namespace ostrinel::test {
 
 inline bool IsEnginePdfDate(const std::string& text) {
   auto digits = [&text](size_t from, size_t count) {
@@ -20,4 +20,4 @@ inline bool IsEnginePdfDate(const std::string& text) {
          text[19] == '\'' && digits(20, 2) && text[22] == '\'';
 }
 
-}  // namespace ostrinel::testing
+}  // namespace ostrinel::test

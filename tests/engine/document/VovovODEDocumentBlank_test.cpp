@@ -13,8 +13,8 @@
 
 namespace {
 
-using ostrinel::testing::HaveTool;
 using ostrinel::test::LoadPdf;
+using ostrinel::testing::HaveTool;
 using ostrinel::testing::RunTool;
 
 std::string Saved(TPDFDocument& doc) {
@@ -87,10 +87,10 @@ TEST(DocumentBlankTest, ReplacesALoadedDocument) {
   bool loaded = false;
   auto doc =
       LoadPdf(ostrinel::test::PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                               {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
-                                               {3, "<< /Type /Page /Parent 2 0 R >>"},
-                                               {9, "(left over)"}},
-                                              "/Root 1 0 R /Extra 9 0 R"),
+                                            {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
+                                            {3, "<< /Type /Page /Parent 2 0 R >>"},
+                                            {9, "(left over)"}},
+                                           "/Root 1 0 R /Extra 9 0 R"),
               loaded);
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(doc->NewDocument());

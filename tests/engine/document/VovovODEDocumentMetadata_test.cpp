@@ -18,9 +18,9 @@
 namespace {
 
 using ostrinel::test::Deflate;
-using ostrinel::testing::HaveTool;
 using ostrinel::test::LoadPdf;
 using ostrinel::test::PdfOfObjects;
+using ostrinel::testing::HaveTool;
 using ostrinel::testing::RunTool;
 using namespace std::string_literals;
 

@@ -133,7 +133,7 @@ std::string CheckInfo(const std::string& source, const std::string& out) {
   std::string oldDate, newDate;
   std::string before = InfoWithoutModDate(source, oldDate);
   const std::string after = InfoWithoutModDate(out, newDate);
-  if (!ostrinel::testing::IsEnginePdfDate(newDate)) return "/ModDate not a date: " + newDate;
+  if (!ostrinel::test::IsEnginePdfDate(newDate)) return "/ModDate not a date: " + newDate;
   if (before.empty()) before = "<< >>\n";
   return after == before ? "" : "information differs: " + before + " / " + after;
 }

@@ -19,9 +19,9 @@
 
 namespace {
 
-using ostrinel::testing::HaveTool;
-using ostrinel::testing::IsEnginePdfDate;
+using ostrinel::test::IsEnginePdfDate;
 using ostrinel::test::PdfOfObjects;
+using ostrinel::testing::HaveTool;
 using ostrinel::testing::RunTool;
 
 // One page with an XMP packet; object 5 is an Encrypt dictionary the engine

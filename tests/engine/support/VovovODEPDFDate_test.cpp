@@ -70,7 +70,7 @@ TEST(PDFDateTest, CurrentDateCarriesTheSystemZone) {
   for (size_t i = 0; i < std::size(kCases); ++i) {
     ScopedZone zone(kCases[i].zone);
     const std::string text = CurrentPDFDate();
-    EXPECT_TRUE(ostrinel::testing::IsEnginePdfDate(text)) << "row " << i << ": " << text;
+    EXPECT_TRUE(ostrinel::test::IsEnginePdfDate(text)) << "row " << i << ": " << text;
     EXPECT_TRUE(text.ends_with(kCases[i].suffix)) << "row " << i << ": " << text;
   }
 }
