@@ -8,7 +8,6 @@
 #include "VovovODEIntegerSet.h"
 #include "VovovODENumberFormat.h"
 #include "VovovODERandomTag.h"
-#include "VovovODESecureRandom.h"
 #include "VovovODEStream.h"
 #include "VovovODEStringList.h"
 #include "VovovODETextFunctions.h"
