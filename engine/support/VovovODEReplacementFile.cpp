@@ -9,6 +9,7 @@
 #include <climits>
 #include <optional>
 
+#include "VovovODEDescriptorIO.h"
 #include "VovovODENativeFileName.h"
 #include "VovovODERandomTag.h"
 
@@ -21,8 +22,6 @@ constexpr int kMaxNameAttempts = 16;
 // The target's name is cut to this many bytes inside the temporary name, so
 // that the prefix and the tag still fit a file name of 255 bytes.
 constexpr size_t kMaxBaseInTemporaryName = 200;
-// Linux moves at most about 2 GiB per write call; larger writes are split.
-constexpr std::int64_t kMaxTransferPerCall = 1 << 30;
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -98,37 +97,15 @@ TVovovODEReplacementFile::~TVovovODEReplacementFile() {
 }
 
 std::int64_t TVovovODEReplacementFile::Read(void* buffer, std::int64_t count) {
-  std::int64_t done = 0;
-  while (handle_ >= 0 && done < count) {
-    const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
-    const ssize_t n =
-        ::read(handle_, static_cast<char*>(buffer) + done, static_cast<size_t>(piece));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
+  return ReadDescriptor(handle_, buffer, count);
 }
 
 std::int64_t TVovovODEReplacementFile::Write(const void* buffer, std::int64_t count) {
-  std::int64_t done = 0;
-  while (handle_ >= 0 && done < count) {
-    const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
-    const ssize_t n =
-        ::write(handle_, static_cast<const char*>(buffer) + done, static_cast<size_t>(piece));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
+  return WriteDescriptor(handle_, buffer, count);
 }
 
 std::int64_t TVovovODEReplacementFile::Seek(std::int64_t offset, TVovovODESeekOrigin origin) {
-  if (handle_ < 0) return -1;
-  int whence = SEEK_SET;
-  if (origin == TVovovODESeekOrigin::Current) whence = SEEK_CUR;
-  if (origin == TVovovODESeekOrigin::End) whence = SEEK_END;
-  return ::lseek(handle_, static_cast<off_t>(offset), whence);
+  return SeekDescriptor(handle_, offset, origin);
 }
 
 bool TVovovODEReplacementFile::Commit() {

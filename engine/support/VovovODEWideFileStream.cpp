@@ -8,15 +8,13 @@
 #include <cerrno>
 #include <optional>
 
+#include "VovovODEDescriptorIO.h"
 #include "VovovODENativeFileName.h"
 
 static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
 
 namespace {
 
-// Linux moves at most about 2 GiB per read or write call; larger transfers
-// are split into pieces of this size.
-constexpr std::int64_t kMaxTransferPerCall = 1 << 30;
 
 // The open flags for mode, or nothing when the mode is invalid.
 std::optional<int> OpenFlags(std::uint16_t mode) {
@@ -65,34 +63,13 @@ TVovovODEWideFileStream::~TVovovODEWideFileStream() {
 }
 
 std::int64_t TVovovODEWideFileStream::Read(void* buffer, std::int64_t count) {
-  std::int64_t done = 0;
-  while (done < count) {
-    const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
-    const ssize_t n =
-        ::read(handle_, static_cast<char*>(buffer) + done, static_cast<size_t>(piece));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
+  return ReadDescriptor(handle_, buffer, count);
 }
 
 std::int64_t TVovovODEWideFileStream::Write(const void* buffer, std::int64_t count) {
-  std::int64_t done = 0;
-  while (done < count) {
-    const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
-    const ssize_t n =
-        ::write(handle_, static_cast<const char*>(buffer) + done, static_cast<size_t>(piece));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
+  return WriteDescriptor(handle_, buffer, count);
 }
 
 std::int64_t TVovovODEWideFileStream::Seek(std::int64_t offset, TVovovODESeekOrigin origin) {
-  int whence = SEEK_SET;
-  if (origin == TVovovODESeekOrigin::Current) whence = SEEK_CUR;
-  if (origin == TVovovODESeekOrigin::End) whence = SEEK_END;
-  return ::lseek(handle_, static_cast<off_t>(offset), whence);
+  return SeekDescriptor(handle_, offset, origin);
 }

@@ -1,0 +1,47 @@
+#include "VovovODEDescriptorIO.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// Linux moves at most about 2 GiB per read or write call; larger transfers
+// are split into pieces of this size.
+constexpr std::int64_t kMaxTransferPerCall = 1 << 30;
+
+}  // namespace
+
+std::int64_t ReadDescriptor(int handle, void* buffer, std::int64_t count) {
+  std::int64_t done = 0;
+  while (handle >= 0 && done < count) {
+    const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
+    const ssize_t n = ::read(handle, static_cast<char*>(buffer) + done, static_cast<size_t>(piece));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t WriteDescriptor(int handle, const void* buffer, std::int64_t count) {
+  std::int64_t done = 0;
+  while (handle >= 0 && done < count) {
+    const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
+    const ssize_t n =
+        ::write(handle, static_cast<const char*>(buffer) + done, static_cast<size_t>(piece));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t SeekDescriptor(int handle, std::int64_t offset, TVovovODESeekOrigin origin) {
+  if (handle < 0) return -1;
+  int whence = SEEK_SET;
+  if (origin == TVovovODESeekOrigin::Current) whence = SEEK_CUR;
+  if (origin == TVovovODESeekOrigin::End) whence = SEEK_END;
+  return ::lseek(handle, static_cast<off_t>(offset), whence);
+}
