@@ -1,11 +1,13 @@
 // GetDecodedData: a stream's data run through the filters of its /Filter
-// list that the engine knows (Flate with predictors, LZW, ASCII85), in order.
+// list that the engine knows (Flate with predictors, LZW, ASCII85, ASCII hex),
+// in order.
 // Any other filter passes its input on unchanged.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "filters/VovovODEASCII85.h"
+#include "filters/VovovODEASCIIHex.h"
 #include "filters/VovovODEFlate.h"
 #include "filters/VovovODELZW.h"
 #include "structure/VovovODEStructure.h"
@@ -67,6 +69,7 @@ std::string ApplyFilter(const std::string& name, TPDFDictionary* parms, const st
     return ostrinel::FlateDecodeWithPredictor(data, flate);
   }
   if (name == "ASCII85Decode" || name == "A85") return ostrinel::DecodeASCII85(data);
+  if (name == "ASCIIHexDecode" || name == "AHx") return ostrinel::DecodeASCIIHex(data);
   if (name == "LZWDecode") {
     ostrinel::TPDFLZWDecompressor lzw;
     ostrinel::TPDFLZWParms lzwParms;

@@ -136,10 +136,8 @@ TEST(DocumentCorpusTest, FindsAndParsesEveryObjectQpdfLists) {
     std::string bytes = ReadFile(file.path);
     bool read = false;
     auto doc = OpenObjects(bytes, read);
-    // Damaged files that qpdf reconstructs only have to load without harm;
-    // so do files whose cross-reference streams use a filter the engine does
-    // not decode (ASCIIHexDecode).
-    if (file.Field("qpdf_check") != "ok" || file.HasTag("ahx")) continue;
+    // Damaged files that qpdf reconstructs only have to load without harm.
+    if (file.Field("qpdf_check") != "ok") continue;
     ++checked;
     EXPECT_TRUE(read) << file.path;
     if (!read) continue;

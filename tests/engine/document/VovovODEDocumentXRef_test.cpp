@@ -67,7 +67,7 @@ TEST(ReadXRefTest, HybridTableWinsOverItsStream) {
 TEST(ReadXRefTest, StreamTrailerLosesItsStreamKeys) {
   TinyPdf pdf;
   int64_t stream = pdf.XRefStream(
-      3, "/Size 4 /W [1 2 1] /Index [3 1] /Root 1 0 R /Filter /ASCIIHexDecode /Prev 0",
+      3, "/Size 4 /W [1 2 1] /Index [3 1] /Root 1 0 R /Filter /RunLengthDecode /Prev 0",
       StreamEntry({{1, 1}, {9, 2}, {0, 1}}));
   TPDFDocument doc;
   doc.FileData = pdf.Finish(stream);

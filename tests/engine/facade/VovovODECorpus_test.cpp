@@ -41,7 +41,8 @@ const std::set<std::string> kRefusedSaves = {
 // The XMP filters (manifest column xmp_filter) the engine decodes; a packet
 // behind another filter is given as stored.
 bool EngineDecodes(const std::string& filter) {
-  return filter.empty() || filter == "none" || filter == "FlateDecode" || filter == "Crypt";
+  return filter.empty() || filter == "none" || filter == "FlateDecode" || filter == "Crypt" ||
+         filter == "ASCIIHexDecode";
 }
 
 bool QpdfRead(int exitCode) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "helpers/Deflate.h"
+#include "helpers/HexBytes.h"
 #include "structure/VovovODEStructure.h"
 
 namespace {
 
 using ostrinel::test::Deflate;
+using ostrinel::test::ToHex;
 
 // A stream of store with dictionary text dict and raw data.
 TPDFStream* MakeStream(TPDFStructure& store, const std::string& dict, const std::string& data) {
@@ -57,8 +59,9 @@ TEST(GetDecodedDataTest, RunsTheFilterListInOrder) {
       {"<< /Filter /FlateDecode /DP << /Predictor 12 /Columns 5 >> >>", Deflate(upRows), upDecoded},
       {"<< /Filter /FlateDecode /DecodeParms << >> /DP << /Predictor 12 /Columns 5 >> >>",
        Deflate(upRows), upRows},
-      // An unknown filter passes hex text on; inflating it fails.
-      {"<< /Filter [/ASCIIHexDecode /FlateDecode] >>", "78 9c", ""},
+      // Hex text first, then inflate; an unknown filter passes its input on.
+      {"<< /Filter [/AHx /FlateDecode] >>", ToHex(Deflate(plain)) + ">", plain},
+      {"<< /Filter [/RunLengthDecode /FlateDecode] >>", Deflate(plain), plain},
       {"<< /Filter /FlateDecode >>", "damaged", ""},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
