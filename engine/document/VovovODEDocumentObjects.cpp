@@ -42,30 +42,55 @@ bool TableNumber(TPDFArray* table, int64_t index, int64_t& value) {
   return true;
 }
 
+// Lists the slots of record's table by object number.
+void IndexSlots(TPDFObjectStream& record) {
+  record.SlotsIndexed = true;
+  int64_t number = 0;
+  for (int64_t k = 0; k < record.ObjectCount; ++k) {
+    if (TableNumber(record.OffsetTable, 2 * k, number))
+      record.SlotsByNumber.emplace_back(number, k);
+  }
+  std::stable_sort(record.SlotsByNumber.begin(), record.SlotsByNumber.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// The index of obj's slot: the one its cross-reference entry names when the
+// table lists obj's number there, else the first slot that lists the number
+// (some producers write wrong indices, and peers find objects by number);
+// -1 when no slot lists it.
+int64_t FindSlot(const TPDFIndObj* obj, TPDFObjectStream& record) {
+  const int64_t index = obj->StreamIndex;
+  int64_t number = 0;
+  if (index >= 0 && index < record.ObjectCount &&
+      TableNumber(record.OffsetTable, 2 * index, number) && number == obj->ObjectNumber) {
+    return index;
+  }
+  if (!record.SlotsIndexed) IndexSlots(record);
+  auto it = std::lower_bound(
+      record.SlotsByNumber.begin(), record.SlotsByNumber.end(), int64_t{obj->ObjectNumber},
+      [](const std::pair<int64_t, int64_t>& slot, int64_t wanted) { return slot.first < wanted; });
+  return it != record.SlotsByNumber.end() && it->first == obj->ObjectNumber ? it->second : -1;
+}
+
 // The text of obj's slot in an object stream: an object header, then the
 // bytes from the slot's offset to the next slot's (the last slot runs to the
-// end of the data). The placeholder when the table does not list obj there.
-std::string SlotText(const TPDFIndObj* obj, const TPDFObjectStream* record) {
-  int64_t count = record->ObjectCount;
-  int64_t index = obj->StreamIndex;
-  TPDFArray* table = record->OffsetTable;
-  if (record->FirstOffset <= 0 || count <= 0 || index < 0 || index >= count || table == nullptr ||
-      table->Count() < 2 * count) {
+// end of the data). The placeholder when the table does not list obj.
+std::string SlotText(const TPDFIndObj* obj, TPDFObjectStream& record) {
+  const int64_t count = record.ObjectCount;
+  TPDFArray* table = record.OffsetTable;
+  if (record.FirstOffset <= 0 || count <= 0 || table == nullptr || table->Count() < 2 * count) {
     return PlaceholderText(obj);
   }
-  int64_t number = 0;
+  const int64_t index = FindSlot(obj, record);
   int64_t start = 0;
-  if (!TableNumber(table, 2 * index, number) || number != obj->ObjectNumber ||
-      !TableNumber(table, 2 * index + 1, start)) {
-    return PlaceholderText(obj);
-  }
-  const std::string& data = record->DecodedData;
+  if (index < 0 || !TableNumber(table, 2 * index + 1, start)) return PlaceholderText(obj);
+  const std::string& data = record.DecodedData;
   int64_t end = 0;
   if (index >= count - 1 || !TableNumber(table, 2 * index + 3, end)) {
     end = static_cast<int64_t>(data.size());
   }
   std::string text = IntToText(obj->ObjectNumber) + " " + IntToText(obj->Generation) + " obj\r";
-  int64_t from = std::max<int64_t>(record->FirstOffset + start, 0);
+  int64_t from = std::max<int64_t>(record.FirstOffset + start, 0);
   if (end > start && from < static_cast<int64_t>(data.size())) {
     text += data.substr(static_cast<size_t>(from), static_cast<size_t>(end - start));
   }
@@ -172,7 +197,7 @@ std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
     stream->SetObjectStream(record);
     ObjectStreams.push_back(std::move(made));
   }
-  return SlotText(obj, record);
+  return SlotText(obj, *record);
 }
 
 TPDFObject* TPDFDocument::LookupIndObj(TPDFObject*, int32_t objectNumber, int32_t) {

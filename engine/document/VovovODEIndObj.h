@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TPDFArray;
 class TPDFDocument;
@@ -95,4 +97,9 @@ class TPDFObjectStream {
   // /First and /N, 0 when not numbers.
   int32_t FirstOffset = 0;
   int32_t ObjectCount = 0;
+  // (object number, slot index) of every slot of OffsetTable, sorted by
+  // number, the first slot first for a number listed twice; built on the
+  // first lookup by number.
+  std::vector<std::pair<int64_t, int64_t>> SlotsByNumber;
+  bool SlotsIndexed = false;
 };

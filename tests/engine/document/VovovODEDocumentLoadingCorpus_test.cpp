@@ -83,8 +83,8 @@ int AnswerWithoutDecryption(const std::string& bytes) {
 // Files whose answer no column of the manifest tells.
 const std::map<std::string, int> kKnownAnswers = {
     // Its cross-reference stream gives object-stream indexes that list other
-    // objects; the engine takes objects by index, so the catalog is null.
-    {"pdfjs__bug1978317.pdf", 2},
+    // objects; found by number, as qpdf finds them, the catalog reads.
+    {"pdfjs__bug1978317.pdf", 1},
 };
 
 // The answer a file's features predict; nothing for files that qpdf cannot

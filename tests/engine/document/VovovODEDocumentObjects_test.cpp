@@ -86,14 +86,14 @@ TEST(FindIndObjTest, FindsOnlyListedNumbers) {
   EXPECT_EQ(doc->Structure->MakeIndRef(4, 0)->Resolve(), nullptr);
 }
 
-// An object stream 5 holding objects 10 and 11, and the entries that point
-// into it, read through a cross-reference stream.
+// An object stream 5 holding objects 10, 11 and 16, and the entries that
+// point into it, read through a cross-reference stream.
 std::string ObjectStreamFile(const std::string& filter, const std::string& streamType) {
-  const std::string objects = "<< /A 1 >> [1 2] ";
-  const std::string table = "10 0 11 11 ";
+  const std::string objects = "<< /A 1 >> [1 2] (sixteen) ";
+  const std::string table = "10 0 11 11 16 17 ";
   std::string data = table + objects;
   TinyPdf pdf;
-  pdf.Stream(5, "/Type /" + streamType + " /N 2 /First 11" + filter,
+  pdf.Stream(5, "/Type /" + streamType + " /N 3 /First 17" + filter,
              filter.empty() ? data : Deflate(data));
   pdf.Stream(7, "/Type /XObject", "not an object stream");
   auto type2 = [](uint64_t stream, uint64_t index) {
@@ -101,11 +101,12 @@ std::string ObjectStreamFile(const std::string& filter, const std::string& strea
   };
   std::string entries = StreamEntry({{1, 1}, {static_cast<uint64_t>(pdf.offsets[5]), 2}, {0, 1}}) +
                         StreamEntry({{1, 1}, {static_cast<uint64_t>(pdf.offsets[7]), 2}, {0, 1}}) +
-                        type2(5, 0) + type2(5, 1) + type2(5, 2) +  // past /N
-                        type2(5, 1) +  // the table lists 11 at this index
+                        type2(5, 0) + type2(5, 1) + type2(5, 3) +  // past /N
+                        type2(5, 1) +  // the table lists 11 at this index, and 13 nowhere
                         type2(9, 0) +  // no such object stream
-                        type2(7, 0);   // not an object stream
-  int64_t xref = pdf.XRefStream(20, "/Size 21 /W [1 2 1] /Index [5 1 7 1 10 6]", entries);
+                        type2(7, 0) +  // not an object stream
+                        type2(5, 0);   // the table lists 10 at this index, and 16 last
+  int64_t xref = pdf.XRefStream(20, "/Size 21 /W [1 2 1] /Index [5 1 7 1 10 7]", entries);
   return pdf.Finish(xref);
 }
 
@@ -113,8 +114,10 @@ TEST(ObjectStreamTest, CutsObjectsFromTheirSlots) {
   for (const char* filter : {"", " /Filter /FlateDecode"}) {
     auto doc = Open(ObjectStreamFile(filter, "ObjStm"));
     EXPECT_EQ(TextOf(*doc, 10), "<<\n/A 1\n>>\n") << filter;
-    // The last object runs to the end of the data.
     EXPECT_EQ(TextOf(*doc, 11), "[ 1 2 ]") << filter;
+    // A wrong index: the object is found by its number; the last object runs
+    // to the end of the data.
+    EXPECT_EQ(TextOf(*doc, 16), "(sixteen)") << filter;
     EXPECT_EQ(TextOf(*doc, 12), "null") << filter;
     EXPECT_EQ(TextOf(*doc, 13), "null") << filter;
     EXPECT_EQ(TextOf(*doc, 14), "null") << filter;

@@ -63,8 +63,12 @@ std::string EncryptionSummary(const std::string& path) {
          LineValue(out, "string encryption method:");
 }
 
+// The pages pdfinfo counts; qpdf's count when poppler cannot read the file.
 std::string PageCount(const std::string& path) {
-  return LineValue(RunTool({"pdfinfo", path}).out, "Pages:");
+  std::string pages = LineValue(RunTool({"pdfinfo", path}).out, "Pages:");
+  if (!pages.empty()) return pages;
+  pages = RunTool({"qpdf", "--show-npages", path}).out;
+  return pages.substr(0, pages.find('\n'));
 }
 
 class SaveCorpusTest : public ::testing::TestWithParam<CorpusFile> {};

@@ -139,10 +139,14 @@ std::string CheckInfo(const std::string& source, const std::string& out) {
   return after == before ? "" : "information differs: " + before + " / " + after;
 }
 
+// The pages pdfinfo counts; qpdf's count when poppler cannot read the file.
 std::string PageCount(const std::string& path) {
   std::string info = RunTool({"pdfinfo", path}).out;
   std::optional<std::string> line = Between(info, "Pages:", "\n");
-  if (!line) return "?";
+  if (!line) {
+    const std::string pages = RunTool({"qpdf", "--show-npages", path}).out;
+    return pages.substr(0, pages.find('\n'));
+  }
   line->erase(0, line->find_first_not_of(' '));
   return *line;
 }
