@@ -26,12 +26,6 @@ void CollectReferences(TPDFObject* obj, std::vector<int32_t>& numbers) {
   }
 }
 
-// The text an object of an object stream parses as when its slot cannot be
-// found: a null object.
-std::string PlaceholderText(const TPDFIndObj* obj) {
-  return IntToText(obj->ObjectNumber) + " " + IntToText(obj->Generation) + " obj\rnull\rendobj";
-}
-
 // A number item of an object stream's offset table, saturated to 32 bits
 // (decoded data is never longer), so sums of two cannot overflow.
 bool TableNumber(TPDFArray* table, int64_t index, int64_t& value) {
@@ -74,16 +68,16 @@ int64_t FindSlot(const TPDFIndObj* obj, TPDFObjectStream& record) {
 
 // The text of obj's slot in an object stream: an object header, then the
 // bytes from the slot's offset to the next slot's (the last slot runs to the
-// end of the data). The placeholder when the table does not list obj.
+// end of the data). The unreadable-slot text when the table does not list obj.
 std::string SlotText(const TPDFIndObj* obj, TPDFObjectStream& record) {
   const int64_t count = record.ObjectCount;
   TPDFArray* table = record.OffsetTable;
   if (record.FirstOffset <= 0 || count <= 0 || table == nullptr || table->Count() < 2 * count) {
-    return PlaceholderText(obj);
+    return obj->UnreadableSlotText();
   }
   const int64_t index = FindSlot(obj, record);
   int64_t start = 0;
-  if (index < 0 || !TableNumber(table, 2 * index + 1, start)) return PlaceholderText(obj);
+  if (index < 0 || !TableNumber(table, 2 * index + 1, start)) return obj->UnreadableSlotText();
   const std::string& data = record.DecodedData;
   int64_t end = 0;
   if (index >= count - 1 || !TableNumber(table, 2 * index + 3, end)) {
@@ -173,7 +167,7 @@ std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
   TPDFIndObj* holder = FindIndObj(obj->StreamObjectNumber);
   auto* stream = holder != nullptr ? PDFCast<TPDFStream>(holder->GetObject()) : nullptr;
   if (stream == nullptr || stream->GetDictionary()->GetTypeName() != "ObjStm") {
-    return PlaceholderText(obj);
+    return obj->UnreadableSlotText();
   }
   TPDFObjectStream* record = stream->GetObjectStream();
   if (record == nullptr) {

@@ -70,12 +70,6 @@ class TOutput {
   bool ok_ = true;
 };
 
-// The text GetIndObjText gives for an object whose object-stream slot
-// cannot be found; it parses as null.
-std::string UnreadableSlotText(const TPDFIndObj& obj) {
-  return IntToText(obj.ObjectNumber) + " " + IntToText(obj.Generation) + " obj\rnull\rendobj";
-}
-
 // True when obj holds bytes that a cipher would change: a non-empty string
 // or non-empty stream data.
 bool HoldsCipherText(TPDFObject* obj) {
@@ -198,7 +192,7 @@ bool TDocumentWriter::AllReadable() {
       TPDFObject* parsed = obj->GetObject();
       if (parsed == nullptr) return false;
       if (PDFCast<TPDFNull>(parsed) != nullptr &&
-          document_.GetIndObjText(obj.get()) == UnreadableSlotText(*obj)) {
+          document_.GetIndObjText(obj.get()) == obj->UnreadableSlotText()) {
         return false;
       }
     }

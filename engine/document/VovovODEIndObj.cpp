@@ -139,6 +139,10 @@ bool TPDFIndObj::LocateStreamData(const std::string& text, int64_t& start, int64
   return true;
 }
 
+std::string TPDFIndObj::UnreadableSlotText() const {
+  return IntToText(ObjectNumber) + " " + IntToText(Generation) + " obj\rnull\rendobj";
+}
+
 std::string TPDFIndObj::TakeNumber(std::string& text) {
   size_t i = 0;
   while (i + 1 < text.size() && !IsDigitOrPoint(text[i])) ++i;

@@ -44,6 +44,9 @@ class TPDFIndObj {
   // "[", "/", "(" and the like) counts as "obj". Empty when at most one byte
   // is left or nothing ends the keyword.
   static std::string TakeKeyword(std::string& text);
+  // The text an object of an object stream is given when no slot of the
+  // stream lists it: its header and a null object.
+  std::string UnreadableSlotText() const;
   // Decrypts the strings and stream data of the parsed object with its own
   // key, once. Only when the document is encrypted with a supported handler
   // and a password was accepted; otherwise nothing changes.

@@ -69,19 +69,25 @@ TVovovODEDateParts DecodeDayCount(TVovovODEDateTime date_time) {
   return parts;
 }
 
-TVovovODEDateTime NowAsDayCount() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
+TVovovODEDateParts LocalDateParts(long long secondsSinceEpoch, int* offsetMinutes) {
+  const auto moment = static_cast<std::time_t>(secondsSinceEpoch);
   std::tm local{};
-  if (localtime_r(&now.tv_sec, &local) == nullptr) gmtime_r(&now.tv_sec, &local);
+  if (localtime_r(&moment, &local) == nullptr) gmtime_r(&moment, &local);
   TVovovODEDateParts parts;
   parts.Year = local.tm_year + 1900;
   parts.Month = local.tm_mon + 1;
   parts.Day = local.tm_mday;
   parts.Hour = local.tm_hour;
   parts.Minute = local.tm_min;
-  // A leap second is shown as the last second of its minute.
   parts.Second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  if (offsetMinutes != nullptr) *offsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+  return parts;
+}
+
+TVovovODEDateTime NowAsDayCount() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  TVovovODEDateParts parts = LocalDateParts(now.tv_sec);
   parts.Millisecond = static_cast<int>(now.tv_nsec / 1000000);
   return EncodeDayCount(parts);
 }

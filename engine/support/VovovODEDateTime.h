@@ -22,5 +22,11 @@ TVovovODEDateTime EncodeDayCount(const TVovovODEDateParts& parts);
 // finite or lies outside the years 1-9999 gives the parts of 0 (1899-12-30).
 TVovovODEDateParts DecodeDayCount(TVovovODEDateTime date_time);
 
+// The local date and time of a moment given in seconds since 1970 (UTC when
+// the local zone cannot be found), a leap second as the last second of its
+// minute, milliseconds 0; offsetMinutes, when given, receives the zone's
+// offset east of UTC at that moment, from the same lookup.
+TVovovODEDateParts LocalDateParts(long long secondsSinceEpoch, int* offsetMinutes = nullptr);
+
 // The current local date and time, to the millisecond.
 TVovovODEDateTime NowAsDayCount();

@@ -32,6 +32,17 @@ inline std::string PdfOfObjects(const std::map<int, std::string>& objects,
   return pdf.Finish(pdf.Table(trailerEntries));
 }
 
+// A document over bytes as the first loading steps leave it: cross-reference
+// data read and objects listed, none parsed yet. read receives ReadXRef's
+// answer.
+inline std::unique_ptr<TPDFDocument> ListObjects(const std::string& bytes, bool& read) {
+  auto doc = std::make_unique<TPDFDocument>();
+  doc->FileData = bytes;
+  read = doc->ReadXRef();
+  doc->BuildIndObjList();
+  return doc;
+}
+
 // A new document loaded from bytes; loaded receives LoadFromStream's answer.
 inline std::unique_ptr<TPDFDocument> LoadPdf(const std::string& bytes, bool& loaded) {
   auto doc = std::make_unique<TPDFDocument>();

@@ -6,6 +6,7 @@
 #include "document/VovovODEIndObj.h"
 #include "helpers/AcceptedKey.h"
 #include "helpers/Deflate.h"
+#include "helpers/LoadedPdf.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 
@@ -13,16 +14,16 @@ namespace {
 
 using ostrinel::test::AcceptKey;
 using ostrinel::test::Deflate;
+using ostrinel::test::ListObjects;
 using ostrinel::test::Sealed;
 using ostrinel::test::SealedHex;
 using ostrinel::test::StreamEntry;
 using ostrinel::test::TinyPdf;
 
 std::unique_ptr<TPDFDocument> Open(const std::string& file) {
-  auto doc = std::make_unique<TPDFDocument>();
-  doc->FileData = file;
-  EXPECT_TRUE(doc->ReadXRef());
-  doc->BuildIndObjList();
+  bool read = false;
+  auto doc = ListObjects(file, read);
+  EXPECT_TRUE(read);
   return doc;
 }
 

@@ -6,22 +6,23 @@
 
 #include "document/VovovODEDocument.h"
 #include "helpers/AcceptedKey.h"
+#include "helpers/LoadedPdf.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 
 namespace {
 
 using ostrinel::test::AcceptKey;
+using ostrinel::test::ListObjects;
 using ostrinel::test::Sealed;
 using ostrinel::test::SealedHex;
 using ostrinel::test::TinyPdf;
 
 // A document over file, its cross-reference data read and its objects listed.
 std::unique_ptr<TPDFDocument> Open(const std::string& file) {
-  auto doc = std::make_unique<TPDFDocument>();
-  doc->FileData = file;
-  EXPECT_TRUE(doc->ReadXRef());
-  doc->BuildIndObjList();
+  bool read = false;
+  auto doc = ListObjects(file, read);
+  EXPECT_TRUE(read);
   return doc;
 }
 
