@@ -5,9 +5,9 @@
 
 #include "MetadataEngine.h"
 
-class TVovovODE0724;
-
 namespace ostrinel {
+
+class TVovovODE0724;
 
 // The PDF engine facade TVovovODE0724 behind the workflow's engine interface.
 // Names are handed over as UTF-8, the form the facade reads.

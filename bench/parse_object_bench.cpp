@@ -8,6 +8,7 @@
 
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 constexpr size_t kTargetBytes = 10 * 1024 * 1024;
@@ -134,3 +135,4 @@ BENCHMARK(BM_SerializeDeepDictionaryChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReleaseEveryTopObject)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace ostrinel

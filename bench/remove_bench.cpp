@@ -22,6 +22,7 @@
 
 extern char** environ;
 
+namespace ostrinel {
 namespace {
 
 constexpr int kPages = 25'000;
@@ -227,3 +228,4 @@ void BM_OpenAndReleaseMemory(benchmark::State& state) {
 BENCHMARK(BM_OpenAndReleaseMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+}  // namespace ostrinel

@@ -14,6 +14,7 @@
 #include "document/VovovODEDocument.h"
 #include "support/VovovODEStream.h"
 
+namespace ostrinel {
 namespace {
 
 constexpr int kPages = 20'000;
@@ -100,3 +101,4 @@ void BM_LoadAndSaveToFile(benchmark::State& state) {
 BENCHMARK(BM_LoadAndSaveToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+}  // namespace ostrinel

@@ -20,6 +20,7 @@ constexpr int32_t kMaxPagesSelected = 50;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace ostrinel;
   TPDFDocument doc;
   TVovovODEMemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));
   if (!doc.LoadFromStream(stream)) {

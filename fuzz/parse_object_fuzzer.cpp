@@ -8,6 +8,7 @@
 #include "structure/VovovODEStructure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace ostrinel;
   std::string text(reinterpret_cast<const char*>(data), size);
   TPDFStructure store;
   int consumed = 0;

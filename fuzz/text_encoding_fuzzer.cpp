@@ -9,6 +9,7 @@
 #include "support/VovovODETextEncoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace ostrinel;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::u16string wide = PDFTextToWide(bytes);
 

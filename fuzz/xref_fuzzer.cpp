@@ -18,6 +18,7 @@ constexpr size_t kMaxObjectsParsed = 2000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace ostrinel;
   TPDFDocument doc;
   doc.FileData.assign(reinterpret_cast<const char*>(data), size);
   doc.ReadXRef();

@@ -356,7 +356,7 @@ def render_header(afms):
 
 #include <cstdint>
 
-namespace standard_fonts {{
+namespace ostrinel::standard_fonts {{
 
 inline constexpr int kStandardFontCount = {len(FONT_NAMES)};
 // Fonts 0 to kLatinFontCount - 1 are the Latin fonts; the rest are symbolic.
@@ -400,7 +400,7 @@ extern const TPDFLatinGlyph kLatinGlyphs[kLatinGlyphCount];
 extern const std::uint16_t kSymbolWidths[kSymbolicWidthCount];
 extern const std::uint16_t kZapfDingbatsWidths[kSymbolicWidthCount];
 
-}}  // namespace standard_fonts
+}}  // namespace ostrinel::standard_fonts
 """
 
 
@@ -433,7 +433,7 @@ def render_source(rows, afms):
     return HEADER_NOTE + notice_lines(afms) + f"""
 #include "content/VovovODEStandardFontTables.h"
 
-namespace standard_fonts {{
+namespace ostrinel::standard_fonts {{
 
 // clang-format off
 const char* const kStandardFontNames[kStandardFontCount] = {{
@@ -460,7 +460,7 @@ const std::uint16_t kZapfDingbatsWidths[kSymbolicWidthCount] = {{
 }};
 // clang-format on
 
-}}  // namespace standard_fonts
+}}  // namespace ostrinel::standard_fonts
 """
 
 

@@ -6,6 +6,8 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODERandomTag.h"
 
+namespace ostrinel {
+
 namespace sf = standard_fonts;
 
 namespace {
@@ -88,3 +90,5 @@ TPDFFont* AddStandardFontTo(TPDFStructure& store, std::vector<std::unique_ptr<TP
   fonts.push_back(std::move(font));
   return fonts.back().get();
 }
+
+}  // namespace ostrinel

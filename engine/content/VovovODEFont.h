@@ -7,6 +7,8 @@
 
 #include "content/VovovODEStandardFontTables.h"
 
+namespace ostrinel {
+
 class TPDFDictionary;
 class TPDFIndRef;
 class TPDFStructure;
@@ -70,3 +72,5 @@ class TPDFFont {
 // fonts). Returns nil, changing nothing, for an index outside 0 to 13.
 TPDFFont* AddStandardFontTo(TPDFStructure& store, std::vector<std::unique_ptr<TPDFFont>>& fonts,
                             std::int32_t& fontCounter, int index);
+
+}  // namespace ostrinel

@@ -4,6 +4,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODENumberText.h"
 
+namespace ostrinel {
 namespace {
 
 // Operator texts of the default graphics state, by TGraphicsStateItem.
@@ -83,3 +84,5 @@ void TPDFPainter::SetFont(TPDFFont& font, double size) {
 void TPDFPainter::TakeNumberPrecision(const TPDFStructure* store) {
   numberPrecision_ = store != nullptr ? store->NumberPrecision() : kDefaultNumberPrecision;
 }
+
+}  // namespace ostrinel

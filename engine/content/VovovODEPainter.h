@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+namespace ostrinel {
+
 class TPDFFont;
 class TPDFStructure;
 
@@ -106,3 +108,5 @@ class TPDFPainter {
   TChangeHandler onChange_;
   int numberPrecision_ = kDefaultNumberPrecision;
 };
+
+}  // namespace ostrinel

@@ -22,7 +22,7 @@
 
 #include "content/VovovODEStandardFontTables.h"
 
-namespace standard_fonts {
+namespace ostrinel::standard_fonts {
 
 // clang-format off
 const char* const kStandardFontNames[kStandardFontCount] = {
@@ -339,4 +339,4 @@ const std::uint16_t kZapfDingbatsWidths[kSymbolicWidthCount] = {
 };
 // clang-format on
 
-}  // namespace standard_fonts
+}  // namespace ostrinel::standard_fonts

@@ -24,7 +24,7 @@
 
 #include <cstdint>
 
-namespace standard_fonts {
+namespace ostrinel::standard_fonts {
 
 inline constexpr int kStandardFontCount = 14;
 // Fonts 0 to kLatinFontCount - 1 are the Latin fonts; the rest are symbolic.
@@ -68,4 +68,4 @@ extern const TPDFLatinGlyph kLatinGlyphs[kLatinGlyphCount];
 extern const std::uint16_t kSymbolWidths[kSymbolicWidthCount];
 extern const std::uint16_t kZapfDingbatsWidths[kSymbolicWidthCount];
 
-}  // namespace standard_fonts
+}  // namespace ostrinel::standard_fonts

@@ -6,6 +6,8 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEIntegerSet.h"
 
+namespace ostrinel {
+
 TPDFDocument::TPDFDocument()
     : RegisteredObjectNumbers(std::make_unique<DAVEZadeviDevivuVoradovUdiz>()),
       Structure(std::make_unique<TPDFStructure>()) {
@@ -37,3 +39,5 @@ void TPDFDocument::Clear() {
   AcceptedPassword.clear();
   Encryption = TPDFEncryption();
 }
+
+}  // namespace ostrinel

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ostrinel {
+
 class DAVEZadeviDevivuVoradovUdiz;
 class TPDFArray;
 class TPDFDictionary;
@@ -318,3 +320,5 @@ class TPDFDocument {
   // Size in bytes of the file last loaded or written.
   int64_t SourceFileSize = 0;
 };
+
+}  // namespace ostrinel

@@ -3,6 +3,7 @@
 #include "document/VovovODEPageTree.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 // US Letter in points.
@@ -56,3 +57,5 @@ bool TPDFDocument::NewDocument() {
   };
   return true;
 }
+
+}  // namespace ostrinel

@@ -3,6 +3,10 @@
 #include "document/VovovODEDocument.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
+
 TPDFFont* TPDFDocument::AddStandardFont(int index) {
   return AddStandardFontTo(*Structure, Fonts, FontCounter, index);
 }
+
+}  // namespace ostrinel

@@ -12,6 +12,7 @@
 #include "support/VovovODEStream.h"
 #include "support/VovovODETextFunctions.h"
 
+namespace ostrinel {
 namespace {
 
 // The header and the linearization dictionary stand in this many leading bytes.
@@ -182,3 +183,5 @@ TPDFDictionary* TPDFDocument::GetRoot() {
 TPDFDictionary* TPDFDocument::GetPagesDictionary() {
   return PDFCast<TPDFDictionary>(GetRoot()->GetValue("Pages", true));
 }
+
+}  // namespace ostrinel

@@ -7,6 +7,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEPDFText.h"
 
+namespace ostrinel {
 namespace {
 
 // The names a metadata stream carries; /SubType, with a capital T, is a
@@ -95,3 +96,5 @@ std::string TPDFDocument::GetXMPMetadata() {
   }
   return std::string();
 }
+
+}  // namespace ostrinel

@@ -10,6 +10,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODETextFunctions.h"
 
+namespace ostrinel {
 namespace {
 
 // Adds the object number of every reference inside obj to numbers. A
@@ -257,3 +258,5 @@ void TPDFDocument::PrepareReferences(TPDFObject* obj) {
   CollectReferences(obj, numbers);
   for (int32_t number : numbers) PrepareIndObj(number);
 }
+
+}  // namespace ostrinel

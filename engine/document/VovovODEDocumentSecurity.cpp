@@ -14,10 +14,8 @@
 #include "support/VovovODEDateTime.h"
 #include "support/VovovODENumberFormat.h"
 
+namespace ostrinel {
 namespace {
-
-using ostrinel::kMaxKeyBytes;
-using ostrinel::kMinKeyBytes;
 
 // Nesting deeper than the parser ever builds; a tree made in memory that goes
 // further is left alone below this depth instead of exhausting the stack.
@@ -127,9 +125,9 @@ struct TTreeCipher {
   bool SkipMetadata = false;
 
   std::string Apply(const std::string& data) const {
-    if (!AES) return ostrinel::RC4Crypt(Key, data);
-    if (!Encrypt) return ostrinel::AESDecrypt(Key, data);
-    std::string sealed = ostrinel::AESEncrypt(Key, data);
+    if (!AES) return RC4Crypt(Key, data);
+    if (!Encrypt) return AESDecrypt(Key, data);
+    std::string sealed = AESEncrypt(Key, data);
     // Without an IV the data cannot be sealed; writing it plain would leave
     // a file that no reader decrypts, so the save must fail instead.
     if (sealed.empty()) throw std::runtime_error("secure random source failed");
@@ -205,7 +203,7 @@ TPDFArray* TPDFDocument::GetDocumentID() {
   if (auto* ids = PDFCast<TPDFArray>(Trailer->GetValue("ID", true))) return ids;
   Trailer->DeleteKey("ID");
   const std::string seed = FloatToText(NowAsDayCount());
-  TPDFString* id = Structure->MakeString(ostrinel::DigestBytes(ostrinel::MD5Digest(seed)), true);
+  TPDFString* id = Structure->MakeString(DigestBytes(MD5Digest(seed)), true);
   TPDFArray* ids = Structure->MakeArrayOf({id, id});
   Trailer->SetValue("ID", ids);
   return ids;
@@ -214,7 +212,7 @@ TPDFArray* TPDFDocument::GetDocumentID() {
 bool TPDFDocument::DeriveKeys(const std::string& password, std::string& ownerKey,
                               std::string& documentKey, std::string& userValue) {
   if (GetEncryptionState() != 1) return false;
-  ostrinel::TStandardSecurityInputs in;
+  TStandardSecurityInputs in;
   in.Revision = Encryption.EncryptRevision;
   in.KeyBytes = DocumentKeyBytes(Encryption, Encryption.UsesAESV2);
   in.OwnerEntry = Encryption.OwnerEntry;
@@ -222,10 +220,10 @@ bool TPDFDocument::DeriveKeys(const std::string& password, std::string& ownerKey
   in.Permissions = PermissionBits;
   in.DocumentId = FirstDocumentIdBytes(Trailer);
   in.EncryptMetadata = Encryption.EncryptMetadata;
-  ownerKey = ostrinel::ComputeOwnerKey(password, in.Revision, in.KeyBytes);
-  documentKey = ostrinel::ComputeEncryptionKey(password, in);
-  userValue = in.Revision <= 2 ? ostrinel::ComputeUValueR2(documentKey)
-                               : ostrinel::ComputeUValueR3(documentKey, in.DocumentId);
+  ownerKey = ComputeOwnerKey(password, in.Revision, in.KeyBytes);
+  documentKey = ComputeEncryptionKey(password, in);
+  userValue =
+      in.Revision <= 2 ? ComputeUValueR2(documentKey) : ComputeUValueR3(documentKey, in.DocumentId);
   return true;
 }
 
@@ -236,7 +234,7 @@ bool TPDFDocument::CheckUserPassword(const std::string& password) {
   std::string ownerKey, documentKey, userValue;
   if (!DeriveKeys(password, ownerKey, documentKey, userValue)) return false;
   ComputedKey = documentKey;
-  return ostrinel::UValueMatches(userValue, Encryption.UserEntry, Encryption.EncryptRevision);
+  return UValueMatches(userValue, Encryption.UserEntry, Encryption.EncryptRevision);
 }
 
 bool TPDFDocument::CheckOwnerPassword(const std::string& password) {
@@ -245,8 +243,8 @@ bool TPDFDocument::CheckOwnerPassword(const std::string& password) {
   CipherKind = CipherKindOf(Encryption);
   std::string ownerKey, documentKey, userValue;
   if (!DeriveKeys(password, ownerKey, documentKey, userValue)) return false;
-  return CheckUserPassword(ostrinel::RecoverUserPasswordFromOwner(ownerKey, Encryption.OwnerEntry,
-                                                                  Encryption.EncryptRevision));
+  return CheckUserPassword(
+      RecoverUserPasswordFromOwner(ownerKey, Encryption.OwnerEntry, Encryption.EncryptRevision));
 }
 
 void TPDFDocument::SetPassword(const std::string& password) {
@@ -259,7 +257,7 @@ void TPDFDocument::SetPassword(const std::string& password) {
 }
 
 std::string TPDFDocument::GetObjectKey(int32_t objectNumber, int32_t generation) {
-  return ostrinel::ComputeObjectKey(EncryptionKey, objectNumber, generation, CipherKind == 2);
+  return ComputeObjectKey(EncryptionKey, objectNumber, generation, CipherKind == 2);
 }
 
 void TPDFDocument::EncryptObjectTree(const std::string& key, TPDFObject* obj) {
@@ -271,3 +269,5 @@ void TPDFDocument::DecryptObjectTree(const std::string& key, TPDFObject* obj) {
   const TTreeCipher cipher{key, Encryption.UsesAESV2, false, !Encryption.EncryptMetadata};
   cipher.Walk(obj, 0);
 }
+
+}  // namespace ostrinel

@@ -13,6 +13,7 @@
 #include "support/VovovODEReplacementFile.h"
 #include "support/VovovODETextFunctions.h"
 
+namespace ostrinel {
 namespace {
 
 // A table entry holds the offset as ten digits; a file whose objects lie
@@ -289,3 +290,5 @@ bool TPDFDocument::SaveToFile(const std::u16string& fileName) {
     return false;
   }
 }
+
+}  // namespace ostrinel

@@ -7,6 +7,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEIntegerSet.h"
 
+namespace ostrinel {
 namespace {
 
 // Slots of XRefEntries at the start of a read; the array doubles whenever
@@ -86,3 +87,5 @@ void TPDFDocument::NoteXRefSection(int64_t offset) {
   }
   std::replace(XRefSectionOffsets.begin(), XRefSectionOffsets.end(), -offset, int64_t{0});
 }
+
+}  // namespace ostrinel

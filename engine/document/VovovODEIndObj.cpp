@@ -7,6 +7,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODETextFunctions.h"
 
+namespace ostrinel {
 namespace {
 
 // Parsing one object can need another one first: an indirect /Length, or the
@@ -189,3 +190,5 @@ void TPDFIndObj::Encrypt() {
   Document->EncryptObjectTree(Document->GetObjectKey(ObjectNumber, Generation), Object);
   Decrypted = false;
 }
+
+}  // namespace ostrinel

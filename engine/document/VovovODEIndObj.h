@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace ostrinel {
+
 class TPDFArray;
 class TPDFDocument;
 class TPDFObject;
@@ -106,3 +108,5 @@ class TPDFObjectStream {
   std::vector<std::pair<int64_t, int64_t>> SlotsByNumber;
   bool SlotsIndexed = false;
 };
+
+}  // namespace ostrinel

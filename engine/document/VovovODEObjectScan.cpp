@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+namespace ostrinel {
 namespace {
 
 // Longer digit runs are no object numbers or lengths; 18 digits always fit
@@ -288,3 +289,5 @@ int64_t ScanIntegerObject(std::string_view text) {
   int64_t value = IntegerValue(NextToken(text, i));
   return NextToken(text, i) == kEndObj ? value : -1;
 }
+
+}  // namespace ostrinel

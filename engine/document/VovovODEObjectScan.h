@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ostrinel {
+
 // What ScanObjectText found in one object's text.
 struct TPDFObjectScan {
   // The object's own bytes: from its first digit or "." (the start of
@@ -41,3 +43,5 @@ TPDFObjectScan ScanObjectText(std::string_view text, const TPDFLengthLookup& loo
 // The integer value of an object text "n g obj <integer> endobj", or -1 when
 // the text holds anything else; for an indirect /Length that is not parsed.
 int64_t ScanIntegerObject(std::string_view text);
+
+}  // namespace ostrinel

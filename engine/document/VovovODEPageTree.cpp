@@ -7,6 +7,7 @@
 #include "content/VovovODEPainter.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 // item, or the object it refers to when it is a reference (nil when that
@@ -243,3 +244,5 @@ void TPDFPageTree::WriteBackContent() {
   }
   ContentStreams.back()->SetData(Painter->GetContent());
 }
+
+}  // namespace ostrinel

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace ostrinel {
+
 class TPDFArray;
 class TPDFDictionary;
 class TPDFFont;
@@ -120,3 +122,5 @@ class TPDFPageTree {
   // The page count when cached pages were last trimmed to it.
   int32_t cachedCount_ = 0;
 };
+
+}  // namespace ostrinel

@@ -8,6 +8,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEIntegerSet.h"
 
+namespace ostrinel {
 namespace {
 
 // The value of an indirect /Length: the integer the object holds, -1 when it
@@ -92,3 +93,5 @@ std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
   }
   return reached;
 }
+
+}  // namespace ostrinel

@@ -12,6 +12,8 @@
 
 #include "document/VovovODEObjectScan.h"
 
+namespace ostrinel {
+
 class DAVEZadeviDevivuVoradovUdiz;
 class TPDFDocument;
 class TPDFIndObj;
@@ -45,3 +47,5 @@ bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj);
 // object streams are not written.
 std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
                                        const DAVEZadeviDevivuVoradovUdiz& objectStreams);
+
+}  // namespace ostrinel

@@ -7,6 +7,7 @@
 #include "support/VovovODEStringList.h"
 #include "support/VovovODETextFunctions.h"
 
+namespace ostrinel {
 namespace {
 
 // The window around a section offset in which its keyword is looked for.
@@ -348,3 +349,5 @@ void TPDFXRefReader::Report(int64_t objectNumber, int64_t first, char type, int6
   if (!OnEntry || objectNumber < INT32_MIN || objectNumber > INT32_MAX) return;
   OnEntry(static_cast<int32_t>(objectNumber), first, type, SaturateToInt32(second));
 }
+
+}  // namespace ostrinel

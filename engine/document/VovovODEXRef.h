@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrinel {
+
 class TPDFDictionary;
 
 class TPDFXRefReader {
@@ -87,3 +89,5 @@ class TPDFXRefReader {
   std::set<int64_t> seen_;
   std::set<int64_t> failed_;
 };
+
+}  // namespace ostrinel

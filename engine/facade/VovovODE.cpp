@@ -11,6 +11,7 @@
 #include "support/VovovODEPDFDate.h"
 #include "support/VovovODEPDFText.h"
 
+namespace ostrinel {
 namespace {
 
 // The size a font is set at when it is selected.
@@ -177,3 +178,5 @@ bool TVovovODE::OwnsFont(const TPDFFont* font) const {
   return std::any_of(fonts.begin(), fonts.end(),
                      [font](const auto& item) { return item.get() == font; });
 }
+
+}  // namespace ostrinel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrinel {
+
 class TPDFDocument;
 class TPDFFont;
 class TVovovODEStream;
@@ -94,3 +96,5 @@ class TVovovODE {
   // documents open with the empty password only.
   std::string openPassword_;
 };
+
+}  // namespace ostrinel

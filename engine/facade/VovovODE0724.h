@@ -3,7 +3,11 @@
 
 #include "facade/VovovODE.h"
 
+namespace ostrinel {
+
 class TVovovODE0724 : public TVovovODE {
  public:
   TVovovODE0724() = default;
 };
+
+}  // namespace ostrinel

@@ -7,6 +7,8 @@
 
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
+
 // Holder counts let the store decide in constant time whether any container
 // still holds an object. Objects of another store are not counted: that
 // store's releases never look at this store's containers.
@@ -306,3 +308,5 @@ void TPDFStream::Unlink() {
   Unhold(dictionary_);
   Store()->ReleaseObject(dictionary_);
 }
+
+}  // namespace ostrinel

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace ostrinel {
+
 class TPDFStructure;
 class TPDFObjectStream;
 class TPDFParser;
@@ -292,3 +294,5 @@ class TPDFStream : public TPDFObject {
   std::string rawData_;
   TPDFObjectStream* objectStream_ = nullptr;
 };
+
+}  // namespace ostrinel

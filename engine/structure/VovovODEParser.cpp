@@ -13,6 +13,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODENumberText.h"
 
+namespace ostrinel {
 namespace {
 
 // Arrays and dictionaries nest by recursion; deeper input fails the parse as
@@ -410,3 +411,5 @@ TPDFObject* TPDFStructure::ParseObjectWithLength(const std::string& text, int& c
   }
   return result != nullptr ? result : MakeNull();
 }
+
+}  // namespace ostrinel

@@ -6,6 +6,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODENumberText.h"
 
+namespace ostrinel {
 namespace {
 
 // An array breaks its line after the item that carries it past this length.
@@ -165,3 +166,5 @@ void TPDFStream::AppendSerialized(std::string& out) {
   out += rawData_;
   out += "\nendstream";
 }
+
+}  // namespace ostrinel

@@ -2,6 +2,7 @@
 
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 // Each name stands in square brackets; a text is common when "[text]" occurs.
@@ -166,3 +167,5 @@ void TPDFStructure::CompactIfSparse() {
   objects_.resize(used);
   holes_ = 0;
 }
+
+}  // namespace ostrinel

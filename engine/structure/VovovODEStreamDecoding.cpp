@@ -12,6 +12,7 @@
 #include "filters/VovovODELZW.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 // One entry of the filter list: the filter's name and its parameter
@@ -52,8 +53,8 @@ void AttachParameters(TPDFDictionary* dict, TFilterList& filters) {
   }
 }
 
-ostrinel::TPDFFlateParms ReadPredictorParms(TPDFDictionary* parms) {
-  ostrinel::TPDFFlateParms result;
+TPDFFlateParms ReadPredictorParms(TPDFDictionary* parms) {
+  TPDFFlateParms result;
   result.Colors = parms->GetIntegerEntry("Colors", result.Colors);
   result.BitsPerComponent = parms->GetIntegerEntry("BitsPerComponent", result.BitsPerComponent);
   result.Columns = parms->GetIntegerEntry("Columns", result.Columns);
@@ -63,16 +64,16 @@ ostrinel::TPDFFlateParms ReadPredictorParms(TPDFDictionary* parms) {
 
 std::string ApplyFilter(const std::string& name, TPDFDictionary* parms, const std::string& data) {
   if (name == "FlateDecode" || name == "Fl") {
-    if (parms == nullptr) return ostrinel::FlateDecompress(data);
-    ostrinel::TPDFFlateParms flate = ReadPredictorParms(parms);
-    if (flate.Predictor < 2) return ostrinel::FlateDecompress(data);
-    return ostrinel::FlateDecodeWithPredictor(data, flate);
+    if (parms == nullptr) return FlateDecompress(data);
+    TPDFFlateParms flate = ReadPredictorParms(parms);
+    if (flate.Predictor < 2) return FlateDecompress(data);
+    return FlateDecodeWithPredictor(data, flate);
   }
-  if (name == "ASCII85Decode" || name == "A85") return ostrinel::DecodeASCII85(data);
-  if (name == "ASCIIHexDecode" || name == "AHx") return ostrinel::DecodeASCIIHex(data);
+  if (name == "ASCII85Decode" || name == "A85") return DecodeASCII85(data);
+  if (name == "ASCIIHexDecode" || name == "AHx") return DecodeASCIIHex(data);
   if (name == "LZWDecode") {
-    ostrinel::TPDFLZWDecompressor lzw;
-    ostrinel::TPDFLZWParms lzwParms;
+    TPDFLZWDecompressor lzw;
+    TPDFLZWParms lzwParms;
     int32_t earlyChange = 1;
     if (parms != nullptr) {
       lzwParms = ReadPredictorParms(parms);
@@ -94,3 +95,5 @@ std::string TPDFStream::GetDecodedData() {
   for (const auto& [name, parms] : filters) data = ApplyFilter(name, parms, data);
   return data;
 }
+
+}  // namespace ostrinel

@@ -14,6 +14,8 @@
 
 #include "structure/VovovODEObjects.h"
 
+namespace ostrinel {
+
 class TPDFStructure {
  public:
   // Gives the top object of indirect object objectNumber (loading it on first
@@ -94,3 +96,5 @@ class TPDFStructure {
   std::unordered_map<std::string, TPDFName*> sharedKeyNames_;
   int32_t numberPrecision_ = 4;
 };
+
+}  // namespace ostrinel

@@ -2,6 +2,7 @@
 
 #include "VovovODETextFunctions.h"
 
+namespace ostrinel {
 namespace {
 
 char UpperLetter(char c) {
@@ -68,3 +69,5 @@ std::string FormatDateText(const std::string& pattern, TVovovODEDateTime date_ti
   }
   return out;
 }
+
+}  // namespace ostrinel

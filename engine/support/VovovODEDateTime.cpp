@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
+namespace ostrinel {
 namespace {
 
 constexpr std::int64_t kMillisecondsPerDay = 86400000;
@@ -91,3 +92,5 @@ TVovovODEDateTime NowAsDayCount() {
   parts.Millisecond = static_cast<int>(now.tv_nsec / 1000000);
   return EncodeDayCount(parts);
 }
+
+}  // namespace ostrinel

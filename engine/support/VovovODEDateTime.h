@@ -1,5 +1,7 @@
 #pragma once
 
+namespace ostrinel {
+
 // A local date and time as a count of days since 1899-12-30 00:00; the
 // fraction is the time of day. Before that day the count is negative and the
 // fraction still counts forward from midnight: -1.25 is 1899-12-29 06:00.
@@ -30,3 +32,5 @@ TVovovODEDateParts LocalDateParts(long long secondsSinceEpoch, int* offsetMinute
 
 // The current local date and time, to the millisecond.
 TVovovODEDateTime NowAsDayCount();
+
+}  // namespace ostrinel

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace ostrinel {
 namespace {
 
 // Linux moves at most about 2 GiB per read or write call; larger transfers
@@ -45,3 +46,5 @@ std::int64_t SeekDescriptor(int handle, std::int64_t offset, TVovovODESeekOrigin
   if (origin == TVovovODESeekOrigin::End) whence = SEEK_END;
   return ::lseek(handle, static_cast<off_t>(offset), whence);
 }
+
+}  // namespace ostrinel

@@ -5,6 +5,8 @@
 
 #include "VovovODEStream.h"
 
+namespace ostrinel {
+
 // Reads up to count bytes, retrying interrupted calls and splitting transfers
 // the kernel would cut short; the bytes read, fewer at end of file or error.
 std::int64_t ReadDescriptor(int handle, void* buffer, std::int64_t count);
@@ -12,3 +14,5 @@ std::int64_t ReadDescriptor(int handle, void* buffer, std::int64_t count);
 std::int64_t WriteDescriptor(int handle, const void* buffer, std::int64_t count);
 // The new position as lseek reports it (-1 on error).
 std::int64_t SeekDescriptor(int handle, std::int64_t offset, TVovovODESeekOrigin origin);
+
+}  // namespace ostrinel

@@ -12,3 +12,5 @@
 #include "VovovODEStringList.h"
 #include "VovovODETextFunctions.h"
 #include "VovovODEWideFileStream.h"
+
+namespace ostrinel {}  // namespace ostrinel

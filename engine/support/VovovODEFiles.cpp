@@ -7,6 +7,8 @@
 
 #include "VovovODENativeFileName.h"
 
+namespace ostrinel {
+
 bool WideFileExists(const std::u16string& name) {
   const std::optional<std::string> native = NativeFileName(name);
   struct stat info;
@@ -22,3 +24,5 @@ std::unique_ptr<TVovovODEWideFileStream> OpenWideFileStream(const std::u16string
                                                             std::uint16_t mode) {
   return std::make_unique<TVovovODEWideFileStream>(name, mode);
 }
+
+}  // namespace ostrinel

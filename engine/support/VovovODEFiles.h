@@ -6,6 +6,8 @@
 
 #include "VovovODEWideFileStream.h"
 
+namespace ostrinel {
+
 // True when name is a regular file (a symbolic link to one counts) that stat finds.
 bool WideFileExists(const std::u16string& name);
 
@@ -16,3 +18,5 @@ bool WideDeleteFile(const std::u16string& name);
 // TVovovODEWideFileStream constructor does.
 std::unique_ptr<TVovovODEWideFileStream> OpenWideFileStream(const std::u16string& name,
                                                             std::uint16_t mode);
+
+}  // namespace ostrinel

@@ -1,5 +1,7 @@
 #include "VovovODEIntegerSet.h"
 
+namespace ostrinel {
+
 bool DAVEZadeviDevivuVoradovUdiz::Include(std::uint32_t number) {
   const std::uint32_t page_index = number >> kPageBits;
   if (page_index >= pages_.size()) pages_.resize(page_index + 1);
@@ -23,3 +25,5 @@ bool DAVEZadeviDevivuVoradovUdiz::Contains(std::uint32_t number) const {
 void DAVEZadeviDevivuVoradovUdiz::Clear() {
   std::vector<std::unique_ptr<Page>>().swap(pages_);
 }
+
+}  // namespace ostrinel

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace ostrinel {
+
 // A set of unsigned 32-bit numbers with constant-time membership. Numbers are
 // kept as bits in pages of 65536, one page per upper 16 bits, and a page is
 // made only when a number in it is first included.
@@ -27,3 +29,5 @@ class DAVEZadeviDevivuVoradovUdiz {
 
   std::vector<std::unique_ptr<Page>> pages_;
 };
+
+}  // namespace ostrinel

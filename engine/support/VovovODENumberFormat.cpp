@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace ostrinel {
 namespace {
 
 constexpr int kSignificantDigits = 15;
@@ -126,3 +127,5 @@ std::string FormatNumber(const std::string& pattern, double value) {
   if (!fraction.empty()) text += "." + fraction;
   return text + picture.suffix;
 }
+
+}  // namespace ostrinel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace ostrinel {
+
 // General form with up to 15 significant digits, trailing zeros removed:
 // fixed notation for 0 and for sizes from 0.0001 up to 15 digits before the
 // point ("45678.5234722222", "0.0001"), otherwise scientific ("1.5E-7",
@@ -17,3 +19,5 @@ std::string FloatToText(double value);
 // half away from zero: FormatNumber("00", 7.5) is "08". Not-a-number and
 // infinities give the FloatToText form.
 std::string FormatNumber(const std::string& pattern, double value);
+
+}  // namespace ostrinel

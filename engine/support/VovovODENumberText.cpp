@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+namespace ostrinel {
 namespace {
 
 // A double carries no more than 17 significant decimal digits.
@@ -103,3 +104,5 @@ double TextToNumber(const std::string& text) {
   double sum = whole + static_cast<double>(fractionValue) / scale;
   return text.front() == '-' ? -sum : sum;
 }
+
+}  // namespace ostrinel

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ostrinel {
+
 // The text of value with at most digits decimal places (clamped to 0..17):
 // rounded to nearest, "." as separator, at least one digit before the point,
 // no exponent at any magnitude, no trailing zeros after the point and no point
@@ -24,3 +26,5 @@ bool IsNumberText(const std::string& text);
 // range give the largest double below 2^63, so the value always writes back as
 // a number that reads as itself.
 double TextToNumber(const std::string& text);
+
+}  // namespace ostrinel

@@ -6,6 +6,8 @@
 #include "VovovODEDateFormat.h"
 #include "VovovODETextFunctions.h"
 
+namespace ostrinel {
+
 std::string PDFDateText(const TVovovODEDateParts& local, int offsetMinutes) {
   TVovovODEDateParts seconds = local;
   // The text shows whole seconds; without milliseconds the day count cannot
@@ -25,3 +27,5 @@ std::string CurrentPDFDate() {
   const TVovovODEDateParts parts = LocalDateParts(std::time(nullptr), &offsetMinutes);
   return PDFDateText(parts, offsetMinutes);
 }
+
+}  // namespace ostrinel

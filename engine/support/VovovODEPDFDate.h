@@ -4,6 +4,8 @@
 
 #include "VovovODEDateTime.h"
 
+namespace ostrinel {
+
 // The PDF date text "D:yyyymmddHHmmss" followed by the zone: "Z" when
 // offsetMinutes (local time minus UTC) is 0, else "+" or "-", the hours of the
 // offset as two digits, "'", its minutes as two digits, "'". Example:
@@ -14,3 +16,5 @@ std::string PDFDateText(const TVovovODEDateParts& local, int offsetMinutes);
 // PDFDateText of the current local date and time and the zone offset in force
 // at that moment, both taken from one reading of the system clock.
 std::string CurrentPDFDate();
+
+}  // namespace ostrinel

@@ -4,6 +4,7 @@
 
 #include "VovovODEUnicode.h"
 
+namespace ostrinel {
 namespace {
 
 constexpr char16_t kUndefined = 0xFFFD;
@@ -51,3 +52,5 @@ int FindCodeForChar(char16_t ch) {
   }
   return -1;
 }
+
+}  // namespace ostrinel

@@ -5,6 +5,7 @@
 #include "VovovODEPDFDocEncoding.h"
 #include "VovovODEUnicode.h"
 
+namespace ostrinel {
 namespace {
 
 bool StartsWithUtf16Mark(const std::string& bytes) {
@@ -72,3 +73,5 @@ std::u16string UnwrapWideText(const std::u16string& text) {
   const size_t length = static_cast<size_t>((text[1] & 0xFF) << 8 | (text[0] & 0xFF));
   return text.substr(2, std::min(length, text.size() - 2));
 }
+
+}  // namespace ostrinel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace ostrinel {
+
 // Wide text from the engine's byte-string text form: UTF-16BE when the bytes
 // begin with FE FF (an odd last byte is the high byte of a final unit), UTF-8
 // otherwise. A leading byte-order mark is dropped and every invalid sequence
@@ -21,3 +23,5 @@ std::string WideToPDFText(const std::u16string& text, bool force_utf16 = false);
 // the n characters that follow, fewer when text is shorter. Any other text is
 // given back unchanged.
 std::u16string UnwrapWideText(const std::u16string& text);
+
+}  // namespace ostrinel

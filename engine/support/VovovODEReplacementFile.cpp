@@ -13,6 +13,7 @@
 #include "VovovODENativeFileName.h"
 #include "VovovODERandomTag.h"
 
+namespace ostrinel {
 namespace {
 
 // Longer link chains are taken as loops, as the kernel takes them.
@@ -130,3 +131,5 @@ void TVovovODEReplacementFile::Discard() {
   if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
   temporaryPath_.clear();
 }
+
+}  // namespace ostrinel

@@ -6,6 +6,8 @@
 
 #include "VovovODEStream.h"
 
+namespace ostrinel {
+
 // A stream that writes the new content of a file without touching the file
 // until the content is complete: it writes a new file beside the target,
 // under a unique name, and Commit puts it in the target's place in one
@@ -45,3 +47,5 @@ class TVovovODEReplacementFile final : public TVovovODEStream {
   std::string temporaryPath_;
   std::string targetPath_;
 };
+
+}  // namespace ostrinel

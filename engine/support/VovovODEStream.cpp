@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+namespace ostrinel {
+
 std::int64_t TVovovODEStream::Size() {
   const std::int64_t position = Seek(0, TVovovODESeekOrigin::Current);
   if (position < 0) return -1;
@@ -48,3 +50,5 @@ std::string TVovovODEMemoryStream::TakeData() {
   position_ = 0;
   return std::exchange(data_, std::string());
 }
+
+}  // namespace ostrinel

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+namespace ostrinel {
+
 // Where a seek offset counts from.
 enum class TVovovODESeekOrigin { Beginning = 0, Current = 1, End = 2 };
 
@@ -52,3 +54,5 @@ class TVovovODEMemoryStream final : public TVovovODEStream {
   std::string data_;
   std::int64_t position_ = 0;
 };
+
+}  // namespace ostrinel

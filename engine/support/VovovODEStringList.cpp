@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+namespace ostrinel {
 namespace {
 
 unsigned char FoldCase(unsigned char c) {
@@ -82,3 +83,5 @@ void TVovovODEStringList::Sort() {
     });
   }
 }
+
+}  // namespace ostrinel

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace ostrinel {
+
 // A list of byte strings, each with an attached pointer-sized value that the
 // caller uses for an object pointer or a plain integer. Adding always appends.
 // The list owns its strings but never what the values point to.
@@ -56,3 +58,5 @@ class TVovovODECaseSensitiveStringList : public TVovovODEStringList {
  public:
   TVovovODECaseSensitiveStringList() : TVovovODEStringList(true) {}
 };
+
+}  // namespace ostrinel

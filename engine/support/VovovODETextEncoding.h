@@ -5,3 +5,5 @@
 #include "VovovODEPDFDocEncoding.h"
 #include "VovovODEPDFText.h"
 #include "VovovODEUnicode.h"
+
+namespace ostrinel {}  // namespace ostrinel

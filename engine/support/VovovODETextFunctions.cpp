@@ -4,6 +4,7 @@
 #include <limits>
 #include <type_traits>
 
+namespace ostrinel {
 namespace {
 
 bool IsBlank(char c) {
@@ -115,3 +116,5 @@ std::string ZeroPadInt(std::int64_t value, int width) {
   if (text.size() < size) text.insert(0, size - text.size(), '0');
   return text;
 }
+
+}  // namespace ostrinel

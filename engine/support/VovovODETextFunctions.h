@@ -6,6 +6,8 @@
 #include "VovovODEDateFormat.h"
 #include "VovovODENumberFormat.h"
 
+namespace ostrinel {
+
 // Byte-string and integer text helpers. Positions are 1-based; 0 means not
 // found. The number and date formatters come with this header.
 
@@ -38,3 +40,5 @@ std::string IntToHexText(std::int64_t value, int digits);
 // Decimal text left-padded with "0" to width; a longer text is given whole
 // and a negative value gives width zeros.
 std::string ZeroPadInt(std::int64_t value, int width);
+
+}  // namespace ostrinel

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+namespace ostrinel {
 namespace {
 
 char16_t SwapBytes(char16_t unit) {
@@ -178,3 +179,5 @@ std::string Utf16ToUtf8(const std::u16string& text) {
   }
   return out;
 }
+
+}  // namespace ostrinel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace ostrinel {
+
 // How the units of a UTF-16 text are laid out in a std::u16string: as the
 // machine holds them, or with the two bytes of every unit exchanged.
 enum class TVovovODEUtf16Form { Machine, Swapped };
@@ -43,3 +45,5 @@ bool RecodeUtf16(const std::u16string& source, TVovovODEUtf16Form source_form,
 // UTF-8 form of machine-order UTF-16, for the file system. Unpaired
 // surrogates become U+FFFD; every other unit is kept, so valid text round-trips.
 std::string Utf16ToUtf8(const std::u16string& text);
+
+}  // namespace ostrinel

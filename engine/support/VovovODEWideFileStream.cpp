@@ -11,10 +11,11 @@
 #include "VovovODEDescriptorIO.h"
 #include "VovovODENativeFileName.h"
 
+namespace ostrinel {
+
 static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
 
 namespace {
-
 
 // The open flags for mode, or nothing when the mode is invalid.
 std::optional<int> OpenFlags(std::uint16_t mode) {
@@ -73,3 +74,5 @@ std::int64_t TVovovODEWideFileStream::Write(const void* buffer, std::int64_t cou
 std::int64_t TVovovODEWideFileStream::Seek(std::int64_t offset, TVovovODESeekOrigin origin) {
   return SeekDescriptor(handle_, offset, origin);
 }
+
+}  // namespace ostrinel

@@ -6,6 +6,8 @@
 
 #include "VovovODEStream.h"
 
+namespace ostrinel {
+
 // Raised by TVovovODEWideFileStream when a file cannot be created or opened;
 // the message is always "Error".
 class EVovovODEFileCreateError : public std::runtime_error {
@@ -47,3 +49,5 @@ class TVovovODEWideFileStream final : public TVovovODEStream {
  private:
   int handle_ = -1;
 };
+
+}  // namespace ostrinel

@@ -8,6 +8,7 @@
 
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 // A store whose new-object handler numbers objects from 10 on, like a document.
@@ -136,3 +137,4 @@ TEST(Font, SetStandardFontRefusesANumberOutside1To14) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -7,6 +7,7 @@
 #include "content/VovovODEFont.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 TEST(Painter, ResetGivesTheDefaultGraphicsState) {
@@ -125,3 +126,4 @@ TEST(Painter, ChangesAreNotifiedUnlessHeld) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+namespace ostrinel {
 namespace {
 
 using namespace standard_fonts;
@@ -80,3 +81,4 @@ TEST(StandardFontTablesTest, MetricsByFontIndex) {
 }
 
 }  // namespace
+}  // namespace ostrinel

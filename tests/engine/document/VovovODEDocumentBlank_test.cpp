@@ -11,6 +11,7 @@
 #include "support/RunTool.h"
 #include "support/VovovODEStream.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::LoadPdf;
@@ -102,3 +103,4 @@ TEST(DocumentBlankTest, ReplacesALoadedDocument) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -14,6 +14,7 @@
 #include "support/Corpus.h"
 #include "support/RunTool.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::testing::CorpusFile;
@@ -151,3 +152,4 @@ TEST(DocumentCorpusTest, FindsAndParsesEveryObjectQpdfLists) {
 }
 
 }  // namespace
+}  // namespace ostrinel

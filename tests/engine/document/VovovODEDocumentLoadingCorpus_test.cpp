@@ -17,6 +17,7 @@
 #include "support/Corpus.h"
 #include "support/RunTool.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::LoadAnswer;
@@ -138,3 +139,4 @@ TEST(DocumentLoadingCorpusTest, EveryFileLoadsWithThePredictedAnswer) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -18,6 +18,7 @@
 #include "support/RunTool.h"
 #include "support/VovovODEStream.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::LoadAnswer;
@@ -257,3 +258,4 @@ TEST(DocumentLoadingTest, EncryptedObjectStreamsDecryptOnFirstRead) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -15,6 +15,7 @@
 #include "support/RunTool.h"
 #include "support/VovovODEStream.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::Deflate;
@@ -292,3 +293,4 @@ TEST(DocumentMetadataTest, EncryptedDocumentChangedAndSavedEncrypted) {
 }
 
 }  // namespace
+}  // namespace ostrinel

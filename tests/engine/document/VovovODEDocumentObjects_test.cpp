@@ -10,6 +10,7 @@
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::AcceptKey;
@@ -234,3 +235,4 @@ TEST(AddIndObjTest, NewObjectIsEncryptedBeforeWriting) {
 }
 
 }  // namespace
+}  // namespace ostrinel

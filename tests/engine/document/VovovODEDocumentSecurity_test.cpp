@@ -12,6 +12,7 @@
 #include "support/Corpus.h"
 #include "support/RunTool.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::FromHex;
@@ -530,3 +531,4 @@ TEST_F(CorpusSecurityTest, LoadedFilesGiveTheXmpPacketQpdfGives) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -26,12 +26,13 @@ void PrintTo(const CorpusFile& file, std::ostream* out) {
 
 }  // namespace ostrinel::testing
 
+namespace ostrinel {
 namespace {
 
-using ostrinel::testing::CorpusFile;
-using ostrinel::testing::HaveTool;
-using ostrinel::testing::LoadCorpus;
-using ostrinel::testing::RunTool;
+using testing::CorpusFile;
+using testing::HaveTool;
+using testing::LoadCorpus;
+using testing::RunTool;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -158,3 +159,4 @@ INSTANTIATE_TEST_SUITE_P(Corpus, SaveCorpusTest, ::testing::ValuesIn(LoadCorpus(
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SaveCorpusTest);
 
 }  // namespace
+}  // namespace ostrinel

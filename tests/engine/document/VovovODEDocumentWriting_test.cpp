@@ -20,6 +20,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEStream.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::StreamEntry;
@@ -479,3 +480,4 @@ TEST(SaveToFileTest, FailedSaveLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -4,6 +4,7 @@
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::StreamEntry;
@@ -146,3 +147,4 @@ TEST(AddXRefEntryTest, StoresOnlyTheFirstInUseOrCompressedEntry) {
 }
 
 }  // namespace
+}  // namespace ostrinel

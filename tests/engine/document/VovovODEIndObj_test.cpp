@@ -10,6 +10,7 @@
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::AcceptKey;
@@ -248,3 +249,4 @@ TEST(DecryptTest, NothingChangesWithoutAnAcceptedPassword) {
 }
 
 }  // namespace
+}  // namespace ostrinel

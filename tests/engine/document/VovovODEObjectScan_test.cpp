@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace ostrinel {
 namespace {
 
 // Object 9 holds the length 5 for indirect /Length rows; other numbers none.
@@ -130,3 +131,4 @@ TEST(ScanIntegerObjectTest, GivesTheValueOfAnIntegerObject) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -14,6 +14,7 @@
 #include "helpers/LoadedPdf.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::LoadPdf;
@@ -402,3 +403,4 @@ TEST(PageTreeTest, WithoutASelectedPageResourcesAndFontsTouchNothing) {
 }
 
 }  // namespace
+}  // namespace ostrinel

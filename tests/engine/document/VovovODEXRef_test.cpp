@@ -7,6 +7,7 @@
 #include "helpers/Deflate.h"
 #include "helpers/TinyPdf.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::Deflate;
@@ -328,3 +329,4 @@ TEST(ReadSectionTest, ReadsVeryLongPrevChains) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -18,6 +18,7 @@
 #include "support/Corpus.h"
 #include "support/RunTool.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::testing::CorpusFile;
@@ -237,3 +238,4 @@ TEST_P(RemoveCorpusTest, SavedCopyKeepsPagesTextAndEncryptionWithoutThePacket) {
 INSTANTIATE_TEST_SUITE_P(Shards, RemoveCorpusTest, ::testing::Range(0, kShards));
 
 }  // namespace
+}  // namespace ostrinel

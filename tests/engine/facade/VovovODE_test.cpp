@@ -17,6 +17,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/RunTool.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::IsEnginePdfDate;
@@ -195,3 +196,4 @@ TEST_F(FacadeTest, PagesFontsAndTextSize) {
 }
 
 }  // namespace
+}  // namespace ostrinel

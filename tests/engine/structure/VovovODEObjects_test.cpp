@@ -6,6 +6,7 @@
 
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 std::string KeysOf(TPDFDictionary* dictionary) {
@@ -196,3 +197,4 @@ TEST(IndRef, ResolveAsksTheStore) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -4,6 +4,7 @@
 
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 using namespace std::string_literals;
@@ -216,3 +217,4 @@ TEST(ParseObject, LongReferenceListsKeepEveryItem) {
 }
 
 }  // namespace
+}  // namespace ostrinel

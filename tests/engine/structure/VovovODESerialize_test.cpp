@@ -4,6 +4,7 @@
 
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 using namespace std::string_literals;
@@ -101,3 +102,4 @@ TEST(Serialize, StreamsWriteTheirDataUnchanged) {
 }
 
 }  // namespace
+}  // namespace ostrinel

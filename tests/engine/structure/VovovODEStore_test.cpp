@@ -4,6 +4,7 @@
 
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 TEST(Store, CommonNamesAreSharedKeyNames) {
@@ -176,3 +177,4 @@ TEST(Store, MakersSetValues) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -4,6 +4,7 @@
 #include "helpers/HexBytes.h"
 #include "structure/VovovODEStructure.h"
 
+namespace ostrinel {
 namespace {
 
 using ostrinel::test::Deflate;
@@ -95,3 +96,4 @@ TEST(GetDecodedDataTest, DecodesLzw) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace ostrinel {
 namespace {
 
 TEST(DateFormatTest, Patterns) {
@@ -36,3 +37,4 @@ TEST(DateFormatTest, Patterns) {
 }
 
 }  // namespace
+}  // namespace ostrinel

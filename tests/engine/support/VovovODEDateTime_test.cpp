@@ -6,6 +6,7 @@
 #include <ctime>
 #include <limits>
 
+namespace ostrinel {
 namespace {
 
 TEST(DateTimeTest, EncodeAndDecode) {
@@ -67,3 +68,4 @@ TEST(DateTimeTest, NowIsTheLocalClock) {
 }
 
 }  // namespace
+}  // namespace ostrinel

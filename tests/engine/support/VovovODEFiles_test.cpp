@@ -9,6 +9,7 @@
 
 #include "engine/support/TempDir.h"
 
+namespace ostrinel {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,3 +71,4 @@ TEST_F(FilesTest, OpenWideFileStream) {
 }
 
 }  // namespace
+}  // namespace ostrinel

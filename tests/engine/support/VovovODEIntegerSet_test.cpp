@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace ostrinel {
 namespace {
 
 TEST(IntegerSetTest, IncludeReportsNewNumbers) {
@@ -41,3 +42,4 @@ TEST(IntegerSetTest, IncludeReportsNewNumbers) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+namespace ostrinel {
 namespace {
 
 TEST(NumberFormatTest, FloatToText) {
@@ -84,3 +85,4 @@ TEST(NumberFormatTest, DecimalPointIgnoresLocale) {
 }
 
 }  // namespace
+}  // namespace ostrinel

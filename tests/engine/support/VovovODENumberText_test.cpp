@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrinel {
 namespace {
 
 TEST(FormatPDFNumber, WritesPlainDecimalsAtPrecisionFour) {
@@ -90,3 +91,4 @@ TEST(TextToNumber, TopOfTheIntegerRangeWritesBackAsItself) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -8,6 +8,7 @@
 
 #include "helpers/PdfDateForm.h"
 
+namespace ostrinel {
 namespace {
 
 TEST(PDFDateTest, TextOfPartsAndOffset) {
@@ -92,3 +93,4 @@ TEST(PDFDateTest, CurrentDateIsLocalNow) {
 }
 
 }  // namespace
+}  // namespace ostrinel

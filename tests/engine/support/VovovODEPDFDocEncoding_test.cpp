@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrinel {
 namespace {
 
 TEST(PDFDocEncodingTest, MapEntries) {
@@ -50,3 +51,4 @@ TEST(PDFDocEncodingTest, FindCodeForChar) {
 }
 
 }  // namespace
+}  // namespace ostrinel

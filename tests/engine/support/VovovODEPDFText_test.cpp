@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace ostrinel {
 namespace {
 
 using namespace std::string_literals;
@@ -94,3 +95,4 @@ TEST(PDFTextTest, UnwrapWideText) {
 }
 
 }  // namespace
+}  // namespace ostrinel

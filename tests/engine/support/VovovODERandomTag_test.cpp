@@ -7,6 +7,7 @@
 
 #include "crypto/VovovODERandom.h"
 
+namespace ostrinel {
 namespace {
 
 TEST(RandomTagTest, EightLowerHexCharactersThatDiffer) {
@@ -28,3 +29,4 @@ TEST(RandomTagTest, SecureRandomBytesDiffer) {
 }
 
 }  // namespace
+}  // namespace ostrinel

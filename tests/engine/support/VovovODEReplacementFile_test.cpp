@@ -11,6 +11,7 @@
 
 #include "engine/support/TempDir.h"
 
+namespace ostrinel {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,3 +129,4 @@ TEST(ReplacementFileTest, WithoutCommitTheTargetStaysAndTheNewFileGoes) {
 }
 
 }  // namespace
+}  // namespace ostrinel

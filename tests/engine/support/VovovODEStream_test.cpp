@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+namespace ostrinel {
 namespace {
 
 using Origin = TVovovODESeekOrigin;
@@ -67,3 +68,4 @@ TEST(MemoryStreamTest, WritesOverwriteGrowAndFillGaps) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace ostrinel {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -113,3 +114,4 @@ TEST(StringListTest, SortKeepsEqualKeysInOrder) {
 }
 
 }  // namespace
+}  // namespace ostrinel

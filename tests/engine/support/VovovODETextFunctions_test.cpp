@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+namespace ostrinel {
 namespace {
 
 using namespace std::string_literals;
@@ -135,3 +136,4 @@ TEST(TextFunctionsTest, IntegerTexts) {
 }
 
 }  // namespace
+}  // namespace ostrinel

@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace ostrinel {
 namespace {
 
 using namespace std::string_literals;
@@ -167,3 +168,4 @@ TEST(UnicodeTest, Utf16ToUtf8) {
 }
 
 }  // namespace
+}  // namespace ostrinel

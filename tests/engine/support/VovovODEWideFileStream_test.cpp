@@ -11,6 +11,7 @@
 
 #include "engine/support/TempDir.h"
 
+namespace ostrinel {
 namespace {
 
 using Origin = TVovovODESeekOrigin;
@@ -140,3 +141,4 @@ TEST_F(WideFileStreamTest, OffsetsBeyondFourGigabytes) {
 }
 
 }  // namespace
+}  // namespace ostrinel
