@@ -39,12 +39,15 @@ bool TPDFDocument::ReadXRef() {
   return read;
 }
 
-// Free entries do not register their number, so they never hide an in-use
-// entry of an older section.
+// Sections are read newest first, so the first entry met for a number is the
+// one in force. A free entry registers its number and stores nothing: the
+// object was deleted by that update, and an older section must not bring it
+// back (a reference to it reads as null, as in every other reader).
 void TPDFDocument::AddXRefEntry(int32_t objectNumber, int64_t first, char type, int32_t second) {
   if (objectNumber < 0 || objectNumber > kMaxObjectNumber) return;
-  if (type != 'n' && type != 'c') return;
+  if (type != 'n' && type != 'c' && type != 'f') return;
   if (!RegisteredObjectNumbers->Include(static_cast<uint32_t>(objectNumber))) return;
+  if (type == 'f') return;
   TPDFXRefEntry entry;
   entry.ObjectNumber = objectNumber;
   entry.InUse = true;

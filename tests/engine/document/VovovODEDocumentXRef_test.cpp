@@ -33,7 +33,7 @@ int64_t Section(TinyPdf& pdf, const std::vector<std::string>& entries, const std
   return pdf.Append(text + "trailer\n<< /Size 9 " + extra + " >>\n");
 }
 
-TEST(ReadXRefTest, NewestSectionWinsAndFreeEntriesHideNothing) {
+TEST(ReadXRefTest, NewestSectionWinsAndFreeEntriesDeleteObjects) {
   TinyPdf pdf;
   int64_t old = Section(pdf, {TableEntry(100, 0, 'n'), TableEntry(200, 0, 'n')}, "/Root 1 0 R");
   int64_t newest = Section(pdf, {TableEntry(300, 0, 'n'), TableEntry(0, 1, 'f')},
@@ -42,9 +42,9 @@ TEST(ReadXRefTest, NewestSectionWinsAndFreeEntriesHideNothing) {
   doc.FileData = pdf.Finish(newest);
   ASSERT_TRUE(doc.ReadXRef());
   EXPECT_EQ(EntryOf(doc, 1), "n@300");  // listed in both: the newest wins
-  EXPECT_EQ(EntryOf(doc, 2), "n@200");  // free in the newest: the older entry is used
-  EXPECT_EQ(doc.XRefEntryCount, 2);
-  EXPECT_EQ(doc.XRefEntries.size(), 2u);
+  EXPECT_EQ(EntryOf(doc, 2), "-");      // free in the newest: deleted
+  EXPECT_EQ(doc.XRefEntryCount, 1);
+  EXPECT_EQ(doc.XRefEntries.size(), 1u);
   // Only the newest trailer is kept, without /Prev.
   EXPECT_EQ(doc.Trailer->Serialize(), "<<\n/Size 9\n/Info 5 0 R\n>>\n");
   EXPECT_EQ(doc.XRefSectionOffsets, (std::vector<int64_t>{newest, old}));
@@ -121,16 +121,18 @@ TEST(ReadXRefTest, GathersLargeTables) {
   EXPECT_EQ(EntryOf(doc, kObjects - 1), "n@" + std::to_string(1000 + kObjects - 1));
 }
 
-TEST(AddXRefEntryTest, StoresOnlyTheFirstInUseOrCompressedEntry) {
+TEST(AddXRefEntryTest, TheFirstEntryOfANumberIsInForce) {
   struct Call {
     int32_t number;
     int64_t first;
     char type;
     int32_t second;
   } calls[] = {
-      {4, 0, 'f', 0},          // free: ignored, 4 stays open
+      {3, 0, 'f', 1},          // free: deleted by the newer section
+      {3, 80, 'n', 0},         // so an older entry does not bring it back
       {4, 90, 'n', 0},         // stored
       {4, 95, 'n', 0},         // already registered
+      {4, 0, 'f', 1},          // freed only in an older section
       {5, 12, 'c', 3},         // compressed
       {6, 1, ' ', 0},          // other stream types are ignored
       {-1, 10, 'n', 0},        // no object number
@@ -139,6 +141,7 @@ TEST(AddXRefEntryTest, StoresOnlyTheFirstInUseOrCompressedEntry) {
   TPDFDocument doc;
   for (const Call& call : calls) doc.AddXRefEntry(call.number, call.first, call.type, call.second);
   doc.XRefEntries.resize(static_cast<size_t>(doc.XRefEntryCount));
+  EXPECT_EQ(EntryOf(doc, 3), "-");
   EXPECT_EQ(EntryOf(doc, 4), "n@90");
   EXPECT_EQ(EntryOf(doc, 5), "c@12/3");
   EXPECT_EQ(EntryOf(doc, 6), "-");
