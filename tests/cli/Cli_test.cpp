@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Utf8.h"
 #include "helpers/FakeEngine.h"
+#include "support/Json.h"
 #include "support/RunTool.h"
 
 namespace ostrinel {
@@ -163,26 +165,25 @@ TEST_F(CliTest, ShowJsonGivesOneEntryPerFile) {
           "]\n");
 }
 
-// Whatever the bytes, the output is JSON that a strict reader takes.
+// Whatever the bytes, the output is valid UTF-8 JSON; names and values that
+// are not UTF-8 come out read as ISO-8859-1.
 TEST_F(CliTest, ShowJsonIsValidForAnyBytes) {
-  if (!ostrinel::testing::HaveTool("python3")) GTEST_SKIP() << "python3 is not installed";
   files_["latin1.pdf"] = {1, "<a>\xE9\x7F</a>"};
   files_["name\"\t\xFF.pdf"] = {1, ""};
   const CliRun run = RunWith(
       {"show", "--json", "a.pdf", "latin1.pdf", "broken.pdf", "name\"\t\xFF.pdf", "bad.pdf"});
   EXPECT_EQ(run.status, 1);
-  const std::string json_file = dir_ + "/out.json";
-  std::ofstream(json_file, std::ios::binary) << run.out;
-  const auto check = ostrinel::testing::RunTool(
-      {"python3", "-c",
-       "import json,sys; entries = json.load(open(sys.argv[1], encoding='utf-8'));"
-       "print(' '.join(str(e['opened']) for e in entries)); print(entries[2]['message'])",
-       json_file});
-  EXPECT_EQ(check.exit_code, 0) << check.err;
-  EXPECT_TRUE(
-      check.out.starts_with("True True False True False\n"
-                            "The XMP metadata is not well-formed XML: "))
-      << check.out;
+  EXPECT_TRUE(IsValidUtf8(run.out));
+  const std::optional<testing::JsonValue> json = testing::ParseJson(run.out);
+  ASSERT_TRUE(json) << run.out;
+  std::string opened;
+  for (const testing::JsonValue& entry : json->items) opened += entry.Find("opened")->text + " ";
+  EXPECT_EQ(opened, "true true false true false ");
+  ASSERT_EQ(json->items.size(), 5u);
+  EXPECT_EQ(json->items[1].Find("packet")->text, "<a>\xC3\xA9\x7F</a>");
+  EXPECT_TRUE(json->items[2].Find("message")->text.starts_with(
+      "The XMP metadata is not well-formed XML: "));
+  EXPECT_EQ(json->items[3].Find("file")->text, "name\"\t\xC3\xBF.pdf");
 }
 
 TEST_F(CliTest, RemoveReportsEachFileAndFailsWhenAnyFails) {

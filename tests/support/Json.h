@@ -24,7 +24,8 @@ struct JsonValue {
 };
 
 // The value that text holds; nothing when text is no JSON (or nests deeper
-// than tests ever need).
+// than tests ever need). Bytes of 0x80 and above pass through strings as
+// they are: callers that need valid UTF-8 check it themselves.
 std::optional<JsonValue> ParseJson(const std::string& text);
 
 }  // namespace ostrinel::testing
