@@ -25,8 +25,6 @@ using testing::JsonValue;
 using testing::RunTool;
 
 constexpr size_t kSummaryRows = 13;
-constexpr int kQpdfOk = 0;
-constexpr int kQpdfWarnings = 3;
 const std::string kNotOpened = "Can't get metadata information!";
 const std::string kRemoved = "Clear Metadata Information Finished!";
 const std::string kNotRemoved = "Clear Metadata Information Error!";
@@ -109,8 +107,7 @@ class CliCorpusTest : public ::testing::Test {
     if (ExiftoolReadsAsStored(file)) return file.path;
     const std::string copy = (dir_ / std::filesystem::path(file.path).filename()).string();
     const int status = RunTool({"qpdf", file.path, copy}).exit_code;
-    if (status != kQpdfOk && status != kQpdfWarnings)
-      ADD_FAILURE() << "qpdf cannot rewrite " << file.path;
+    if (!testing::QpdfRead(status)) ADD_FAILURE() << "qpdf cannot rewrite " << file.path;
     return copy;
   }
 

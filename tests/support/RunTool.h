@@ -20,4 +20,14 @@ ToolResult RunTool(const std::vector<std::string>& argv);
 // True when `program` is found on PATH.
 bool HaveTool(const std::string& program);
 
+// qpdf's exit codes: a clean run, a run with errors, a run with warnings only.
+inline constexpr int kQpdfOk = 0;
+inline constexpr int kQpdfErrors = 2;
+inline constexpr int kQpdfWarnings = 3;
+
+// True when qpdf read the file, cleanly or with warnings only.
+inline bool QpdfRead(int exitCode) {
+  return exitCode == kQpdfOk || exitCode == kQpdfWarnings;
+}
+
 }  // namespace ostrinel::testing

@@ -21,10 +21,6 @@ using ostrinel::testing::CorpusFile;
 using ostrinel::testing::LoadCorpus;
 using ostrinel::testing::RunTool;
 
-// qpdf's exit codes for a file it read, cleanly or with warnings.
-constexpr int kQpdfOk = 0;
-constexpr int kQpdfWarnings = 3;
-
 struct QpdfEntry {
   int32_t number = 0;
   int32_t generation = 0;
@@ -133,7 +129,7 @@ TEST(DocumentCorpusTest, FindsAndParsesEveryObjectQpdfLists) {
   int checked = 0;
   for (const CorpusFile& file : corpus) {
     auto xref = RunTool({"qpdf", "--show-xref", file.path});
-    if (xref.exit_code != kQpdfOk && xref.exit_code != kQpdfWarnings) continue;
+    if (!testing::QpdfRead(xref.exit_code)) continue;
     std::string bytes = ReadFile(file.path);
     bool read = false;
     auto doc = OpenObjects(bytes, read);

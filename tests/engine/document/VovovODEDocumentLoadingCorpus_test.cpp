@@ -26,10 +26,6 @@ using ostrinel::testing::CorpusFile;
 using ostrinel::testing::LoadCorpus;
 using ostrinel::testing::RunTool;
 
-// qpdf's exit codes for a file it read, cleanly or with warnings.
-constexpr int kQpdfOk = 0;
-constexpr int kQpdfWarnings = 3;
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -102,7 +98,7 @@ std::optional<int> PredictedAnswer(const CorpusFile& file, const std::string& by
 // qpdf's page count, or nothing when qpdf does not open the file.
 std::optional<int> QpdfPageCount(const CorpusFile& file) {
   auto result = RunTool({"qpdf", "--show-npages", file.path});
-  if (result.exit_code != kQpdfOk && result.exit_code != kQpdfWarnings) return std::nullopt;
+  if (!testing::QpdfRead(result.exit_code)) return std::nullopt;
   try {
     return std::stoi(result.out);
   } catch (const std::exception&) {

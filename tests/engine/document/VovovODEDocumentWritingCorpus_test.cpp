@@ -78,7 +78,7 @@ TEST_P(SaveCorpusTest, SavedFileKeepsPagesEncryptionAndValidity) {
   const CorpusFile& file = GetParam();
   if (!HaveTool("qpdf") || !HaveTool("pdfinfo")) GTEST_SKIP() << "reference tools missing";
   if (file.Field("qpdf_check").starts_with("crash")) GTEST_SKIP() << "qpdf cannot judge it";
-  if (RunTool({"qpdf", "--show-encryption", file.path}).exit_code != 0) {
+  if (RunTool({"qpdf", "--show-encryption", file.path}).exit_code != testing::kQpdfOk) {
     GTEST_SKIP() << "qpdf needs a password";
   }
   TPDFDocument doc;
@@ -91,7 +91,7 @@ TEST_P(SaveCorpusTest, SavedFileKeepsPagesEncryptionAndValidity) {
   ostrinel::testing::ToolResult check = RunTool({"qpdf", "--check", saved});
   const std::string& sourceCheck = file.Field("qpdf_check");
   if (sourceCheck == "ok" || sourceCheck.starts_with("warnings")) {
-    EXPECT_NE(check.exit_code, 2) << check.out << check.err;
+    EXPECT_NE(check.exit_code, testing::kQpdfErrors) << check.out << check.err;
   }
   EXPECT_EQ(PageCount(saved), PageCount(file.path));
   EXPECT_EQ(EncryptionSummary(saved), EncryptionSummary(file.path));
@@ -128,7 +128,7 @@ TEST(SaveEncryptedCorpusTest, DecryptedObjectsAreEncryptedAgain) {
     const std::string path = (dir / "saved.pdf").string();
     ASSERT_TRUE(doc.SaveToFile(Wide(path)));
     ++saved;
-    EXPECT_NE(RunTool({"qpdf", "--check", path}).exit_code, 2);
+    EXPECT_NE(RunTool({"qpdf", "--check", path}).exit_code, testing::kQpdfErrors);
     EXPECT_EQ(EncryptionSummary(path), EncryptionSummary(file.path));
     EXPECT_EQ(PdfText(path), PdfText(file.path));
     TPDFDocument reloaded;

@@ -22,14 +22,12 @@ namespace ostrinel {
 namespace {
 
 using ostrinel::testing::CorpusFile;
+using ostrinel::testing::kQpdfErrors;
 using ostrinel::testing::LoadCorpus;
+using ostrinel::testing::QpdfRead;
 using ostrinel::testing::RunTool;
 
 constexpr int kShards = 4;
-// qpdf's exit codes: a clean run, a run with warnings, a run with errors.
-constexpr int kQpdfOk = 0;
-constexpr int kQpdfErrors = 2;
-constexpr int kQpdfWarnings = 3;
 // Lines of a packet shorter than this are too common to tell it apart.
 constexpr size_t kMinDistinctLine = 12;
 
@@ -44,10 +42,6 @@ const std::set<std::string> kRefusedSaves = {
 bool EngineDecodes(const std::string& filter) {
   return filter.empty() || filter == "none" || filter == "FlateDecode" || filter == "Crypt" ||
          filter == "ASCIIHexDecode";
-}
-
-bool QpdfRead(int exitCode) {
-  return exitCode == kQpdfOk || exitCode == kQpdfWarnings;
 }
 
 // The text between the first "open" in text and the next "close" after
