@@ -93,17 +93,6 @@ bool NullIsRight(const std::string& path, int32_t number) {
   return result.out.rfind("null", 0) == 0 || result.out.find("/Type /XRef") != std::string::npos;
 }
 
-// True when obj's object stream lists another number at obj's index, which
-// makes obj null by design (qpdf looks objects up by number instead).
-bool SlotListsAnotherNumber(TPDFDocument& doc, TPDFIndObj* obj) {
-  TPDFIndObj* holder = doc.FindIndObj(obj->StreamObjectNumber);
-  auto* stream = holder != nullptr ? PDFCast<TPDFStream>(holder->GetObject()) : nullptr;
-  TPDFObjectStream* record = stream != nullptr ? stream->GetObjectStream() : nullptr;
-  if (record == nullptr || record->OffsetTable == nullptr) return false;
-  auto* listed = PDFCast<TPDFNumeric>(record->OffsetTable->GetItem(2 * obj->StreamIndex));
-  return listed != nullptr && listed->GetInteger() != obj->ObjectNumber;
-}
-
 // What is wrong with obj as qpdf describes it; empty when nothing is.
 std::string CheckObject(TPDFDocument& doc, const QpdfEntry& entry, const CorpusFile& file) {
   TPDFIndObj* obj = doc.FindIndObj(entry.number);
@@ -116,14 +105,15 @@ std::string CheckObject(TPDFDocument& doc, const QpdfEntry& entry, const CorpusF
   if (entry.compressed && doc.GetEncryptionState() != 0 && doc.AcceptedPassword.empty()) return "";
   TPDFObject* parsed = obj->GetObject();
   if (parsed == nullptr) return where + "not parsed";
-  if (parsed->Kind() == TPDFNull::kKind && !NullIsRight(file.path, entry.number) &&
-      !(entry.compressed && SlotListsAnotherNumber(doc, obj))) {
+  if (parsed->Kind() == TPDFNull::kKind && !NullIsRight(file.path, entry.number)) {
     return where + "parsed as null";
   }
   return "";
 }
 
-TEST(DocumentCorpusTest, FindsAndParsesEveryObjectQpdfLists) {
+// Every object qpdf lists is found where qpdf finds it and parses; no other
+// object is listed (a free entry of a newer section deletes an older one).
+TEST(DocumentCorpusTest, FindsAndParsesEveryObjectQpdfListsAndNoOther) {
   std::vector<CorpusFile> corpus = LoadCorpus();
   if (corpus.empty()) GTEST_SKIP() << "no corpus";
   int checked = 0;
@@ -139,9 +129,15 @@ TEST(DocumentCorpusTest, FindsAndParsesEveryObjectQpdfLists) {
     EXPECT_TRUE(read) << file.path;
     if (!read) continue;
     int problems = 0;
-    for (const auto& [number, entry] : ParseShowXRef(xref.out)) {
+    const std::map<int32_t, QpdfEntry> listed = ParseShowXRef(xref.out);
+    for (const auto& [number, entry] : listed) {
       std::string problem = CheckObject(*doc, entry, file);
       if (!problem.empty() && ++problems <= 3) ADD_FAILURE() << file.path << ": " << problem;
+    }
+    for (const auto& obj : doc->IndObjs) {
+      if (!listed.contains(obj->ObjectNumber) && ++problems <= 3) {
+        ADD_FAILURE() << file.path << ": object " << obj->ObjectNumber << " is not in use";
+      }
     }
   }
   EXPECT_GT(checked, 100);
