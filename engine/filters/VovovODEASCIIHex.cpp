@@ -1,16 +1,28 @@
 #include "filters/VovovODEASCIIHex.h"
 
+#include <array>
+#include <cstdint>
+
 namespace ostrinel {
 namespace {
 
-constexpr int kNotHex = -1;
+constexpr int8_t kNotHex = -1;
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return kNotHex;
+// The value of every byte as a hex digit, kNotHex for the others: a table
+// because long hex strings (inline images, fonts) pass through here byte by
+// byte while a file loads.
+constexpr std::array<int8_t, 256> MakeHexTable() {
+  std::array<int8_t, 256> table{};
+  for (int8_t& value : table) value = kNotHex;
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) {
+    table[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
+    table[static_cast<size_t>(c - 'a' + 'A')] = static_cast<int8_t>(c - 'a' + 10);
+  }
+  return table;
 }
+
+constexpr std::array<int8_t, 256> kHexTable = MakeHexTable();
 
 }  // namespace
 
@@ -20,7 +32,7 @@ std::string DecodeASCIIHex(std::string_view data) {
   int high = kNotHex;  // the first digit of a pair, while the second is awaited
   for (char c : data) {
     if (c == '>') break;
-    const int digit = HexValue(c);
+    const int digit = kHexTable[static_cast<unsigned char>(c)];
     if (digit == kNotHex) continue;
     if (high == kNotHex) {
       high = digit;

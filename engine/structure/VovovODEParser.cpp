@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "filters/VovovODEASCIIHex.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODENumberText.h"
 
@@ -117,26 +118,6 @@ std::string DecodeLiteral(const std::string& content) {
       ++i;
     }
   }
-  return out;
-}
-
-// Hex digits in pairs; everything else is ignored, an odd last digit counts
-// as followed by "0".
-std::string DecodeHex(const std::string& content) {
-  std::string out;
-  out.reserve(content.size() / 2 + 1);
-  int high = -1;
-  for (char c : content) {
-    int value = HexValue(c);
-    if (value < 0) continue;
-    if (high < 0) {
-      high = value;
-    } else {
-      out += static_cast<char>(high * 16 + value);
-      high = -1;
-    }
-  }
-  if (high >= 0) out += static_cast<char>(high * 16);
   return out;
 }
 
@@ -362,11 +343,13 @@ class TPDFParser {
   // Ends at the first ">"; without one, the last byte of the text stands in
   // for it and is dropped.
   TPDFObject* ReadHexString() {
-    size_t close = text_.find('>', pos_ + 1);
-    size_t end = close == std::string::npos ? size_ - 1 : close;
-    std::string content = text_.substr(pos_ + 1, end - pos_ - 1);
+    const size_t close = text_.find('>', pos_ + 1);
+    const size_t end = close == std::string::npos ? size_ - 1 : close;
+    // A "<" that is the last byte of the text ends where it stands.
+    const size_t length = end > pos_ ? end - pos_ - 1 : 0;
+    std::string_view content(text_.data() + pos_ + 1, length);
     pos_ = end + 1;
-    return store_.MakeString(DecodeHex(content), true);
+    return store_.MakeString(DecodeASCIIHex(content), true);
   }
 
   TPDFObject* ReadName() {

@@ -110,9 +110,17 @@ void TPDFName::AppendSerialized(std::string& out) {
 
 void TPDFString::AppendSerialized(std::string& out) {
   if (hex_) {
-    out += '<';
-    for (char c : bytes_) AppendHexByte(out, static_cast<unsigned char>(c));
-    out += '>';
+    // Sized once and filled in place: hex strings can be megabytes long.
+    const size_t start = out.size();
+    out.resize(start + 2 * bytes_.size() + 2);
+    char* digit = out.data() + start;
+    *digit++ = '<';
+    for (char c : bytes_) {
+      const auto byte = static_cast<unsigned char>(c);
+      *digit++ = kUpperHex[byte >> 4];
+      *digit++ = kUpperHex[byte & 0x0F];
+    }
+    *digit = '>';
     return;
   }
   out += '(';
