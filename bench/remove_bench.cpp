@@ -1,7 +1,11 @@
-// The remove action (load, empty the XMP packet, save to a new file) on a
-// generated file of about 100 MB, against rewriting the same file with
-// "qpdf in out" and "mutool clean in out". The engine's run reports its time
-// as a multiple of each tool's (x_qpdf, x_mutool; below 1 is faster).
+// The remove action (load, empty the XMP packet, save to a new file) on two
+// large files, against rewriting the same file with "qpdf in out" and
+// "mutool clean in out". The engine's run reports its time as a multiple of
+// each tool's (x_qpdf, x_mutool; below 1 is faster). The files:
+//   0  generated: 25,000 small pages in plain objects, about 100 MB;
+//   1  real content: pages of three corpus files (images, fonts, long hex
+//      strings) merged 40 times each by qpdf into object streams, about
+//      235 MB; skipped when qpdf or the corpus is missing.
 // Also: the memory a facade holds over 1,000 opens when loaded documents are
 // released after each one.
 #include <benchmark/benchmark.h>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,10 @@ namespace ostrinel {
 namespace {
 
 constexpr int kPages = 25'000;
+// Corpus files merged for the real-content source, and how many copies of each.
+const char* const kMergedFiles[] = {"pdfjs__issue5567.pdf", "pysamples__base64image.pdf",
+                                    "pdfjs__issue6286.pdf"};
+constexpr int kMergedCopies = 40;
 constexpr size_t kContentBytes = 4000;
 // Runs of each tool taken for the comparison; the fastest counts.
 constexpr int kToolRuns = 3;
@@ -104,15 +113,39 @@ const std::filesystem::path& WorkDir() {
   return dir.Path();
 }
 
-// The generated file on disk, written once per run of the program.
-const std::string& SourcePath() {
-  static const std::string path = [] {
-    std::filesystem::create_directories(WorkDir());
-    const std::string file = (WorkDir() / "large.pdf").string();
+bool Run(const std::vector<std::string>& argv);
+
+// Merges the pages of the corpus files into file with qpdf, in object streams.
+// qpdf shares the objects of a file named twice, so each copy gets a name.
+bool MergeCorpusFiles(const std::string& file) {
+  std::vector<std::string> merge = {"qpdf", "--empty", "--object-streams=generate", "--pages"};
+  for (int copy = 0; copy < kMergedCopies; ++copy) {
+    for (const char* name : kMergedFiles) {
+      const std::filesystem::path copied = WorkDir() / (std::to_string(copy) + "-" + name);
+      std::error_code failed;
+      std::filesystem::copy_file(std::filesystem::path(OSTRINEL_CORPUS_DIR) / name, copied, failed);
+      if (failed) return false;
+      merge.push_back(copied.string());
+    }
+  }
+  merge.insert(merge.end(), {"--", file});
+  return Run(merge);
+}
+
+// The source file of a run on disk, made once per run of the program; empty
+// when it cannot be made.
+const std::string& SourcePath(int source) {
+  static std::map<int, std::string> paths;
+  auto known = paths.find(source);
+  if (known != paths.end()) return known->second;
+  std::filesystem::create_directories(WorkDir());
+  std::string file = (WorkDir() / ("large-" + std::to_string(source) + ".pdf")).string();
+  if (source == 0) {
     std::ofstream(file, std::ios::binary) << LargeFile();
-    return file;
-  }();
-  return path;
+  } else if (!MergeCorpusFiles(file)) {
+    file.clear();
+  }
+  return paths[source] = file;
 }
 
 std::string OutputPath() {
@@ -155,21 +188,14 @@ double ToolSeconds(const std::string& tool, const std::vector<std::string>& argv
   return best;
 }
 
-double QpdfSeconds() {
-  static const double seconds = ToolSeconds("qpdf", {"qpdf", SourcePath(), OutputPath()});
-  return seconds;
-}
-
-double MutoolSeconds() {
-  static const double seconds =
-      ToolSeconds("mutool", {"mutool", "clean", SourcePath(), OutputPath()});
-  return seconds;
-}
-
 void BM_RemoveWithEngine(benchmark::State& state) {
-  const std::string& source = SourcePath();
-  const double qpdf = QpdfSeconds();
-  const double mutool = MutoolSeconds();
+  const std::string& source = SourcePath(static_cast<int>(state.range(0)));
+  if (source.empty()) {
+    state.SkipWithError("the source file could not be made (qpdf or the corpus missing)");
+    return;
+  }
+  const double qpdf = ToolSeconds("qpdf", {"qpdf", source, OutputPath()});
+  const double mutool = ToolSeconds("mutool", {"mutool", "clean", source, OutputPath()});
   TVovovODE0724 engine;
   double best = 0;
   for (auto _ : state) {
@@ -191,7 +217,11 @@ void BM_RemoveWithEngine(benchmark::State& state) {
   state.counters["qpdf_ms"] = qpdf * 1000;
   state.counters["mutool_ms"] = mutool * 1000;
 }
-BENCHMARK(BM_RemoveWithEngine)->Unit(benchmark::kMillisecond)->Iterations(kToolRuns);
+BENCHMARK(BM_RemoveWithEngine)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kToolRuns);
 
 // Kilobytes of resident memory, from /proc/self/statm.
 double ResidentKilobytes() {
