@@ -3,6 +3,8 @@
 // Small PDFs made of numbered object bodies, loaded into a document the way
 // the engine loads a file.
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +42,14 @@ inline std::unique_ptr<TPDFDocument> ListObjects(const std::string& bytes, bool&
   doc->FileData = bytes;
   read = doc->ReadXRef();
   doc->BuildIndObjList();
+  return doc;
+}
+
+// ListObjects for bytes that must read: a failed read fails the test.
+inline std::unique_ptr<TPDFDocument> ListReadableObjects(const std::string& bytes) {
+  bool read = false;
+  auto doc = ListObjects(bytes, read);
+  EXPECT_TRUE(read);
   return doc;
 }
 

@@ -10,6 +10,7 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
+#include "helpers/LoadedPdf.h"
 #include "structure/VovovODEStructure.h"
 #include "support/Corpus.h"
 #include "support/RunTool.h"
@@ -70,10 +71,7 @@ bool HasCatalog(TPDFDocument& doc) {
 // catalog: offsets then count from the header.
 std::unique_ptr<TPDFDocument> OpenObjects(const std::string& bytes, bool& read) {
   auto open = [&read](const std::string& data) {
-    auto doc = std::make_unique<TPDFDocument>();
-    doc->FileData = data;
-    read = doc->ReadXRef();
-    doc->BuildIndObjList();
+    auto doc = test::ListObjects(data, read);
     doc->SetPassword("");
     return doc;
   };

@@ -15,18 +15,11 @@ namespace {
 
 using ostrinel::test::AcceptKey;
 using ostrinel::test::Deflate;
-using ostrinel::test::ListObjects;
+using ostrinel::test::ListReadableObjects;
 using ostrinel::test::Sealed;
 using ostrinel::test::SealedHex;
 using ostrinel::test::StreamEntry;
 using ostrinel::test::TinyPdf;
-
-std::unique_ptr<TPDFDocument> Open(const std::string& file) {
-  bool read = false;
-  auto doc = ListObjects(file, read);
-  EXPECT_TRUE(read);
-  return doc;
-}
 
 // The serialized object numbered number, or "missing".
 std::string TextOf(TPDFDocument& doc, int32_t number) {
@@ -41,7 +34,7 @@ TEST(BuildIndObjListTest, OrdersByOffsetAndEndsTextsAtTheNextObjectOrSection) {
   pdf.Object(1, "(one)");
   pdf.Object(2, "(two)");
   int64_t table = pdf.Table("");
-  auto doc = Open(pdf.Finish(table));
+  auto doc = ListReadableObjects(pdf.Finish(table));
   ASSERT_EQ(doc->IndObjs.size(), 3u);
   EXPECT_EQ(doc->IndObjs[0]->ObjectNumber, 3);
   EXPECT_EQ(doc->IndObjs[1]->ObjectNumber, 1);
@@ -59,7 +52,7 @@ TEST(BuildIndObjListTest, SharedOffsetParsesTheObjectThatIsThere) {
     TinyPdf pdf;
     pdf.Object(there, "(there)");
     pdf.offsets[3 - there] = pdf.offsets[there];
-    auto doc = Open(pdf.Finish(pdf.Table("")));
+    auto doc = ListReadableObjects(pdf.Finish(pdf.Table("")));
     EXPECT_EQ(TextOf(*doc, there), "(there)") << there;
     EXPECT_EQ(TextOf(*doc, 3 - there), "null") << there;
   }
@@ -69,7 +62,7 @@ TEST(FindIndObjTest, FindsOnlyListedNumbers) {
   TinyPdf pdf;
   pdf.Object(2, "2");
   pdf.Object(5, "5");
-  auto doc = Open(pdf.Finish(pdf.Table("")));
+  auto doc = ListReadableObjects(pdf.Finish(pdf.Table("")));
   struct Case {
     int32_t number;
     bool found;
@@ -114,7 +107,7 @@ std::string ObjectStreamFile(const std::string& filter, const std::string& strea
 
 TEST(ObjectStreamTest, CutsObjectsFromTheirSlots) {
   for (const char* filter : {"", " /Filter /FlateDecode"}) {
-    auto doc = Open(ObjectStreamFile(filter, "ObjStm"));
+    auto doc = ListReadableObjects(ObjectStreamFile(filter, "ObjStm"));
     EXPECT_EQ(TextOf(*doc, 10), "<<\n/A 1\n>>\n") << filter;
     EXPECT_EQ(TextOf(*doc, 11), "[ 1 2 ]") << filter;
     // A wrong index: the object is found by its number; the last object runs
@@ -131,7 +124,7 @@ TEST(ObjectStreamTest, CutsObjectsFromTheirSlots) {
 }
 
 TEST(ObjectStreamTest, StreamOfAnotherTypeHoldsNoObjects) {
-  auto doc = Open(ObjectStreamFile("", "XObject"));
+  auto doc = ListReadableObjects(ObjectStreamFile("", "XObject"));
   EXPECT_EQ(TextOf(*doc, 10), "null");
   EXPECT_TRUE(doc->ObjectStreams.empty());
 }
@@ -140,7 +133,7 @@ TEST(AddIndObjTest, NumbersAfterTheHighestAndUpdatesSize) {
   TinyPdf pdf;
   pdf.Object(41, "1");
   pdf.Object(7, "2");
-  auto doc = Open(pdf.Finish(pdf.Table("")));
+  auto doc = ListReadableObjects(pdf.Finish(pdf.Table("")));
   TPDFObject* obj = doc->Structure->MakeString("new", false);
   TPDFIndObj* added = doc->AddIndObj(obj);
   EXPECT_EQ(added->ObjectNumber, 42);
@@ -169,7 +162,7 @@ TEST(AddIndObjTest, FirstObjectOfAnEmptyDocument) {
 }
 
 TEST(ClearTest, LeavesAnEmptyDocument) {
-  auto doc = Open(ObjectStreamFile("", "ObjStm"));
+  auto doc = ListReadableObjects(ObjectStreamFile("", "ObjStm"));
   TextOf(*doc, 10);
   doc->Version = "1.5";
   doc->Clear();
@@ -193,7 +186,7 @@ TEST(ObjectStreamTest, DecryptsAnEncryptedObjectStreamFirst) {
                         StreamEntry({{2, 1}, {5, 2}, {0, 1}});
   int64_t xref = pdf.XRefStream(20, "/Size 21 /W [1 2 1] /Index [5 1 10 1]", entries);
   for (bool accepted : {true, false}) {
-    auto doc = Open(pdf.Finish(xref));
+    auto doc = ListReadableObjects(pdf.Finish(xref));
     AcceptKey(*doc);
     if (!accepted) doc->AcceptedPassword.clear();
     EXPECT_EQ(TextOf(*doc, 10), accepted ? "(inside)" : "null") << accepted;
@@ -212,7 +205,7 @@ TEST(PrepareIndObjTest, DecryptsEverythingReachableOnce) {
   pdf.Object(1, one);
   pdf.Object(2, two);
   pdf.Object(3, SealedHex(3, "three"));
-  auto doc = Open(pdf.Finish(pdf.Table("")));
+  auto doc = ListReadableObjects(pdf.Finish(pdf.Table("")));
   AcceptKey(*doc);
   doc->PrepareIndObj(1);
   EXPECT_EQ(TextOf(*doc, 1), "<<\n/Self 1 0 R\n/Next 2 0 R\n/S <6F6E65>\n>>\n");  // "one"

@@ -16,6 +16,7 @@
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "engine/support/TempDir.h"
+#include "helpers/LoadedPdf.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEStream.h"
@@ -32,11 +33,8 @@ const std::string kMarkerLine("%\xE2\xE3\xCF\xD3\n", 6);
 // A document over file as loading leaves it: cross-reference data read,
 // objects listed, the empty password offered.
 std::unique_ptr<TPDFDocument> Open(const std::string& file) {
-  auto doc = std::make_unique<TPDFDocument>();
-  doc->FileData = file;
+  auto doc = test::ListReadableObjects(file);
   doc->Version = "1.7";
-  EXPECT_TRUE(doc->ReadXRef());
-  doc->BuildIndObjList();
   doc->SetPassword("");
   return doc;
 }

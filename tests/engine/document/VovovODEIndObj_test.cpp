@@ -14,18 +14,10 @@ namespace ostrinel {
 namespace {
 
 using ostrinel::test::AcceptKey;
-using ostrinel::test::ListObjects;
+using ostrinel::test::ListReadableObjects;
 using ostrinel::test::Sealed;
 using ostrinel::test::SealedHex;
 using ostrinel::test::TinyPdf;
-
-// A document over file, its cross-reference data read and its objects listed.
-std::unique_ptr<TPDFDocument> Open(const std::string& file) {
-  bool read = false;
-  auto doc = ListObjects(file, read);
-  EXPECT_TRUE(read);
-  return doc;
-}
 
 TPDFObject* ObjectOf(TPDFDocument& doc, int32_t number) {
   TPDFIndObj* obj = doc.FindIndObj(number);
@@ -95,7 +87,7 @@ TEST(ParseTest, ReadsTheObjectAfterItsHeader) {
   for (const Case& c : cases) {
     TinyPdf pdf;
     pdf.offsets[1] = pdf.Append(c.text);
-    auto doc = Open(pdf.Finish(pdf.Table("")));
+    auto doc = ListReadableObjects(pdf.Finish(pdf.Table("")));
     TPDFObject* obj = ObjectOf(*doc, 1);
     ASSERT_NE(obj, nullptr) << c.shows;
     EXPECT_EQ(obj->Serialize(), c.expected) << c.shows;
@@ -123,7 +115,7 @@ TEST(ParseTest, CutsStreamDataByLengthAndEndstream) {
     TinyPdf pdf;
     pdf.Object(1, "<< /Length " + c.length + " >>\nstream\r\n" + data + c.tail);
     pdf.Object(2, "20");
-    auto doc = Open(pdf.Finish(pdf.Table("")));
+    auto doc = ListReadableObjects(pdf.Finish(pdf.Table("")));
     auto* stream = PDFCast<TPDFStream>(ObjectOf(*doc, 1));
     ASSERT_NE(stream, nullptr) << c.shows;
     EXPECT_EQ(stream->GetRawData(), c.expected) << c.shows;
@@ -148,7 +140,7 @@ TEST(ParseTest, StreamWithoutUsableLengthIsItsDictionary) {
   for (const Case& c : cases) {
     TinyPdf pdf;
     pdf.Object(1, "<< /Length " + c.length + " >>\nstream\nhello" + c.tail);
-    auto doc = Open(pdf.Finish(pdf.Table("")));
+    auto doc = ListReadableObjects(pdf.Finish(pdf.Table("")));
     TPDFObject* obj = ObjectOf(*doc, 1);
     ASSERT_NE(obj, nullptr) << c.shows;
     EXPECT_EQ(obj->Kind(), TPDFDictionary::kKind) << c.shows;
@@ -171,7 +163,7 @@ TEST(ParseTest, OffsetsThatMissTheHeader) {
     pdf.Append("\n\n");
     pdf.Object(12, "(second)");
     pdf.offsets[12] += c.shift;
-    auto doc = Open(pdf.Finish(pdf.Table("")));
+    auto doc = ListReadableObjects(pdf.Finish(pdf.Table("")));
     TPDFObject* obj = ObjectOf(*doc, 12);
     ASSERT_NE(obj, nullptr) << c.shows;
     EXPECT_EQ(obj->Kind() == TPDFString::kKind, c.found) << c.shows;
@@ -187,7 +179,7 @@ TEST(ParseTest, DeepLengthChainsEndWithoutExhaustingTheStack) {
     pdf.Object(n, "<< /Length " + std::to_string(n + 1) + " 0 R >>\nstream\nabc\nendstream");
   }
   pdf.Object(kChain, "3");
-  auto doc = Open(pdf.Finish(pdf.Table("")));
+  auto doc = ListReadableObjects(pdf.Finish(pdf.Table("")));
   ASSERT_NE(ObjectOf(*doc, 1), nullptr);
   TPDFIndObj* deep = doc->FindIndObj(kChain - 1);
   EXPECT_FALSE(deep->Parsed);
@@ -223,7 +215,7 @@ TEST(DecryptTest, DecryptsOnceAndEncryptsBack) {
       {2, false, Sealed(2, "<x:xmpmeta/>")},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    auto doc = Open(EncryptedFile());
+    auto doc = ListReadableObjects(EncryptedFile());
     AcceptKey(*doc);
     doc->Encryption.EncryptMetadata = cases[i].encryptMetadata;
     TPDFIndObj* obj = doc->FindIndObj(cases[i].number);
@@ -239,7 +231,7 @@ TEST(DecryptTest, DecryptsOnceAndEncryptsBack) {
 }
 
 TEST(DecryptTest, NothingChangesWithoutAnAcceptedPassword) {
-  auto doc = Open(EncryptedFile());
+  auto doc = ListReadableObjects(EncryptedFile());
   AcceptKey(*doc);
   doc->AcceptedPassword.clear();
   TPDFIndObj* obj = doc->FindIndObj(1);
