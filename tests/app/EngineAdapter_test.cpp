@@ -16,16 +16,14 @@
 #include "engine/support/TempDir.h"
 #include "helpers/TinyPdf.h"
 #include "support/Corpus.h"
+#include "support/ReadFile.h"
 
 namespace ostrinel {
 namespace {
 
-using testing::RecordingView;
+using testing::ReadFile;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::RecordingView;
 
 std::filesystem::path SourceDir() {
   return std::filesystem::path(OSTRINEL_TEST_DATA_DIR).parent_path().parent_path();

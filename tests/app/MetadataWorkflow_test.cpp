@@ -13,9 +13,12 @@
 #include "SummaryItems.h"
 #include "app/RecordingView.h"
 #include "helpers/FakeEngine.h"
+#include "support/ReadFile.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::ReadFile;
 
 using testing::FakeEngine;
 using testing::RecordingView;
@@ -40,11 +43,6 @@ std::string Cleaned(const std::string& producer) {
          "<rdf:Description rdf:about='' xmlns:pdf='http://ns.adobe.com/pdf/1.3/' "
          "pdf:Producer='" +
          producer + "'/></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 int ModeOf(const std::string& path) {

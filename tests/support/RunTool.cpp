@@ -81,4 +81,16 @@ bool HaveTool(const std::string& program) {
   return false;
 }
 
+std::string PageCount(const std::string& path) {
+  const std::string info = RunTool({"pdfinfo", path}).out;
+  const size_t label = info.find("Pages:");
+  if (label == std::string::npos) {
+    const std::string pages = RunTool({"qpdf", "--show-npages", path}).out;
+    return pages.substr(0, pages.find('\n'));
+  }
+  const size_t start = info.find_first_not_of(' ', label + 6);
+  if (start == std::string::npos) return "";
+  return info.substr(start, info.find('\n', start) - start);
+}
+
 }  // namespace ostrinel::testing

@@ -20,6 +20,10 @@ ToolResult RunTool(const std::vector<std::string>& argv);
 // True when `program` is found on PATH.
 bool HaveTool(const std::string& program);
 
+// The page count pdfinfo gives for the file; qpdf's when poppler cannot read
+// it. Empty when neither can.
+std::string PageCount(const std::string& path);
+
 // qpdf's exit codes: a clean run, a run with errors, a run with warnings only.
 inline constexpr int kQpdfOk = 0;
 inline constexpr int kQpdfErrors = 2;

@@ -13,10 +13,13 @@
 #include "helpers/LoadedPdf.h"
 #include "structure/VovovODEStructure.h"
 #include "support/Corpus.h"
+#include "support/ReadFile.h"
 #include "support/RunTool.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::ReadFile;
 
 using ostrinel::testing::CorpusFile;
 using ostrinel::testing::LoadCorpus;
@@ -28,13 +31,6 @@ struct QpdfEntry {
   bool compressed = false;
   int64_t offset = 0;  // or the object stream's number
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The entries of "qpdf --show-xref"; of several generations of a number,
 // the highest, which the newest section holds.

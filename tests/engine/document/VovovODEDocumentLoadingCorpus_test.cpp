@@ -15,21 +15,19 @@
 #include "helpers/LoadedPdf.h"
 #include "structure/VovovODEStructure.h"
 #include "support/Corpus.h"
+#include "support/ReadFile.h"
 #include "support/RunTool.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::ReadFile;
 
 using ostrinel::test::LoadAnswer;
 using ostrinel::test::LoadPdf;
 using ostrinel::testing::CorpusFile;
 using ostrinel::testing::LoadCorpus;
 using ostrinel::testing::RunTool;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // qpdf could not read the file at all, or crashed.
 bool Damaged(const CorpusFile& file) {

@@ -10,10 +10,13 @@
 #include "helpers/HexBytes.h"
 #include "structure/VovovODEStructure.h"
 #include "support/Corpus.h"
+#include "support/ReadFile.h"
 #include "support/RunTool.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::ReadFile;
 
 using ostrinel::test::FromHex;
 using ostrinel::test::ToHex;
@@ -315,13 +318,6 @@ TEST_F(DocumentSecurityTest, MetadataStreamsStayPlainWhenMetadataIsNotEncrypted)
 }
 
 // ---- Real files, with qpdf as the judge ----
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string Qpdf(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {"qpdf"};

@@ -14,6 +14,7 @@
 #include "engine/support/TempDir.h"
 #include "structure/VovovODEStructure.h"
 #include "support/Corpus.h"
+#include "support/ReadFile.h"
 #include "support/RunTool.h"
 #include "support/VovovODEStream.h"
 
@@ -29,17 +30,13 @@ void PrintTo(const CorpusFile& file, std::ostream* out) {
 namespace ostrinel {
 namespace {
 
+using testing::ReadFile;
+
 using testing::CorpusFile;
 using testing::HaveTool;
 using testing::LoadCorpus;
+using testing::PageCount;
 using testing::RunTool;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 bool Load(TPDFDocument& doc, const std::string& path) {
   TVovovODEMemoryStream stream(ReadFile(path));
@@ -62,14 +59,6 @@ std::string EncryptionSummary(const std::string& path) {
   if (out.find("File is not encrypted") != std::string::npos) return "none";
   return "R " + LineValue(out, "R =") + ", " + LineValue(out, "stream encryption method:") + ", " +
          LineValue(out, "string encryption method:");
-}
-
-// The pages pdfinfo counts; qpdf's count when poppler cannot read the file.
-std::string PageCount(const std::string& path) {
-  std::string pages = LineValue(RunTool({"pdfinfo", path}).out, "Pages:");
-  if (!pages.empty()) return pages;
-  pages = RunTool({"qpdf", "--show-npages", path}).out;
-  return pages.substr(0, pages.find('\n'));
 }
 
 class SaveCorpusTest : public ::testing::TestWithParam<CorpusFile> {};

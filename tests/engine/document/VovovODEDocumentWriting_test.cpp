@@ -19,10 +19,13 @@
 #include "helpers/LoadedPdf.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
+#include "support/ReadFile.h"
 #include "support/VovovODEStream.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::ReadFile;
 
 using ostrinel::test::StreamEntry;
 using ostrinel::test::TableEntry;
@@ -413,13 +416,6 @@ TEST(SaveToStreamTest, ReportsFailedWritesAndOffsetsPastTenDigits) {
     TLimitedStream stream(cases[i].start, cases[i].capacity);
     EXPECT_EQ(doc->SaveToStream(stream), cases[i].saved) << "row " << i;
   }
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // A document of about 200 KB: a catalog with one large stream.

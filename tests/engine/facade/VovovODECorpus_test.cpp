@@ -24,6 +24,7 @@ namespace {
 using ostrinel::testing::CorpusFile;
 using ostrinel::testing::kQpdfErrors;
 using ostrinel::testing::LoadCorpus;
+using ostrinel::testing::PageCount;
 using ostrinel::testing::QpdfRead;
 using ostrinel::testing::RunTool;
 
@@ -132,18 +133,6 @@ std::string CheckInfo(const std::string& source, const std::string& out) {
   if (!ostrinel::test::IsEnginePdfDate(newDate)) return "/ModDate not a date: " + newDate;
   if (before.empty()) before = "<< >>\n";
   return after == before ? "" : "information differs: " + before + " / " + after;
-}
-
-// The pages pdfinfo counts; qpdf's count when poppler cannot read the file.
-std::string PageCount(const std::string& path) {
-  std::string info = RunTool({"pdfinfo", path}).out;
-  std::optional<std::string> line = Between(info, "Pages:", "\n");
-  if (!line) {
-    const std::string pages = RunTool({"qpdf", "--show-npages", path}).out;
-    return pages.substr(0, pages.find('\n'));
-  }
-  line->erase(0, line->find_first_not_of(' '));
-  return *line;
 }
 
 std::string Text(const std::string& path) {
