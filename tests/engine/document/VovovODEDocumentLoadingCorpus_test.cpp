@@ -2,8 +2,6 @@
 // and a loaded file has the page count that qpdf finds.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>

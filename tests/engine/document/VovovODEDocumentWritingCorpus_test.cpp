@@ -3,9 +3,7 @@
 // tools judge the result against the source.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
