@@ -6,8 +6,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "engine/support/TempDir.h"
 #include "support/Corpus.h"
 #include "support/Json.h"
+#include "support/ReadFile.h"
 #include "support/RunTool.h"
 
 namespace ostrinel {
@@ -172,9 +171,7 @@ TEST_F(CliCorpusTest, RemoveLeavesThirteenEmptyRows) {
     const std::string reported = copies[i] + ": " + (decrypts ? kRemoved : kNotRemoved) + "\n";
     EXPECT_NE(messages.find(reported), std::string::npos) << reported;
     if (!decrypts) {
-      std::ifstream source(files_[i].path, std::ios::binary), copy(copies[i], std::ios::binary);
-      EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(source), {},
-                             std::istreambuf_iterator<char>(copy), {}))
+      EXPECT_TRUE(testing::ReadFile(files_[i].path) == testing::ReadFile(copies[i]))
           << copies[i] << " was changed";
       continue;
     }
