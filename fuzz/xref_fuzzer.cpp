@@ -20,7 +20,7 @@ constexpr size_t kMaxObjectsParsed = 2000;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ostrinel;
   TPDFDocument doc;
-  doc.FileData.assign(reinterpret_cast<const char*>(data), size);
+  doc.FileData = std::string(reinterpret_cast<const char*>(data), size);
   doc.ReadXRef();
   if (doc.Trailer == nullptr) std::abort();
   doc.BuildIndObjList();

@@ -33,7 +33,7 @@ void TPDFDocument::Clear() {
   IndObjs.clear();
   IndObjNumbers.clear();
   IndObjPositions.clear();
-  FileData.clear();
+  FileData.Clear();
   PageTree = std::make_unique<TPDFPageTree>(nullptr, &PageList);
   Fonts.clear();
   AcceptedPassword.clear();

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/VovovODEFileData.h"
+
 namespace ostrinel {
 
 class DAVEZadeviDevivuVoradovUdiz;
@@ -96,12 +98,14 @@ class TPDFDocument {
 
   // --- Loading (VovovODEDocumentLoading.cpp) ---
 
-  // Reads stream whole (as many bytes as its size, from its position: the
-  // start for a stream just opened) into FileData and parses it with
+  // Takes stream whole (as many bytes as its size, from its position: the
+  // start for a stream just opened) as FileData, mapped when the stream is a
+  // file and read otherwise, and parses it with
   // ParseFileData; when that fails and "%PDF-" first occurs after the first
   // byte, the bytes before it are cut and the parse runs once more. True
-  // when a parse succeeded. A failed load, a short read or an error raised
-  // while loading leaves the document cleared. The empty password has been
+  // when a parse succeeded. A failed load, a short read, a mapped file cut
+  // short while it was parsed, or an error raised while loading leaves the
+  // document cleared. The empty password has been
   // offered at the end, whatever the outcome.
   bool LoadFromStream(TVovovODEStream& stream);
   // The load of FileData: header, cross-reference data, indirect objects,
@@ -287,8 +291,9 @@ class TPDFDocument {
   std::vector<std::unique_ptr<TPDFObjectStream>> ObjectStreams;
   // The header's version text, for example "1.7".
   std::string Version;
-  // Every byte of the loaded file.
-  std::string FileData;
+  // Every byte of the loaded file: a map of the file for a load from a file,
+  // bytes in memory otherwise.
+  TVovovODEFileData FileData;
   // The object store; every object of the document belongs to it.
   std::unique_ptr<TPDFStructure> Structure;
   // The indirect objects, and the search index over them: object numbers

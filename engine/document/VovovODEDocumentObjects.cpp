@@ -163,7 +163,7 @@ std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
     if (obj->TextOffset <= 0 || obj->TextLength <= 0) return std::string();
     auto offset = static_cast<size_t>(obj->TextOffset);
     if (offset >= FileData.size()) return std::string();
-    return FileData.substr(offset, static_cast<size_t>(obj->TextLength));
+    return std::string(FileData.View().substr(offset, static_cast<size_t>(obj->TextLength)));
   }
   TPDFIndObj* holder = FindIndObj(obj->StreamObjectNumber);
   auto* stream = holder != nullptr ? PDFCast<TPDFStream>(holder->GetObject()) : nullptr;
