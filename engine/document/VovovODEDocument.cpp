@@ -31,7 +31,6 @@ void TPDFDocument::Clear() {
   ObjectStreams.clear();
   Trailer = Structure->MakeDictionary();
   IndObjs.clear();
-  IndObjNumbers.clear();
   IndObjPositions.clear();
   FileData.Clear();
   PageTree = std::make_unique<TPDFPageTree>(nullptr, &PageList);

@@ -143,6 +143,8 @@ bool TPDFDocument::ParseFileData() {
   if (!ReadHeader()) return false;
   const bool read = ReadXRef();
   BuildIndObjList();
+  // The entries live on in IndObjs; the writer builds its own table.
+  XRefEntries = std::vector<TPDFXRefEntry>();
   OfferEmptyPassword(*this);
   if (!read) return false;
   PagesMissing = false;

@@ -252,7 +252,7 @@ bool TDocumentWriter::AllReadable() {
       TPDFObject* parsed = obj->GetObject();
       if (parsed == nullptr) return false;
       if (PDFCast<TPDFNull>(parsed) != nullptr &&
-          document_.GetIndObjText(obj.get()) == obj->UnreadableSlotText()) {
+          document_.GetIndObjText(obj) == obj->UnreadableSlotText()) {
         return false;
       }
     }
