@@ -18,9 +18,9 @@ namespace {
 // streams and the progress bar.
 class SharedOutput {
  public:
-  SharedOutput(const std::vector<BatchFile>& files, const OutputPrinter& print,
-               bool progress, std::ostream& out, std::ostream& err)
-      : files_(files), print_(print), out_(out), err_(err) {
+  SharedOutput(const std::vector<BatchFile>& files, std::vector<std::size_t> order,
+               const OutputPrinter& print, bool progress, std::ostream& out, std::ostream& err)
+      : files_(files), order_(std::move(order)), print_(print), out_(out), err_(err) {
     if (!progress) return;
     std::uintmax_t bytes = 0;
     for (const BatchFile& file : files) bytes += file.size;
@@ -29,7 +29,10 @@ class SharedOutput {
   }
 
   // The index of the next file nobody has taken, or files.size() when none is left.
-  std::size_t Take() { return next_.fetch_add(1); }
+  std::size_t Take() {
+    const std::size_t turn = next_.fetch_add(1);
+    return turn < order_.size() ? order_[turn] : files_.size();
+  }
 
   void Publish(std::size_t index, const std::string& messages, const FileReport& report) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -50,6 +53,7 @@ class SharedOutput {
 
  private:
   const std::vector<BatchFile>& files_;
+  const std::vector<std::size_t> order_;  // indexes of files_ in the order they are taken
   const OutputPrinter& print_;
   std::ostream& out_;
   std::ostream& err_;
@@ -74,15 +78,28 @@ void Work(const std::vector<BatchFile>& files, const FileTask& task,
   }
 }
 
+// One worker takes the files in the order given. More take the largest first: a
+// large file taken last would keep one worker busy while the others have nothing
+// left, and size is the best guess of work known before the work.
+std::vector<std::size_t> TakingOrder(const std::vector<BatchFile>& files, std::size_t workers) {
+  std::vector<std::size_t> order(files.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (workers > 1) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return files[a].size > files[b].size; });
+  }
+  return order;
+}
+
 }  // namespace
 
 bool RunBatch(const std::vector<BatchFile>& files, const FileTask& task,
               const OutputPrinter& print, const BatchSettings& settings, std::ostream& out,
               std::ostream& err) {
-  SharedOutput shared(files, print, settings.progress, out, err);
   const std::size_t workers =
       std::clamp<std::size_t>(static_cast<std::size_t>(std::max(settings.jobs, 1)), 1,
                               std::max<std::size_t>(files.size(), 1));
+  SharedOutput shared(files, TakingOrder(files, workers), print, settings.progress, out, err);
   {
     std::vector<std::jthread> threads;
     for (std::size_t i = 1; i < workers; ++i) {
