@@ -10,7 +10,8 @@
 #   OSTRINEL  the program (default: build/bench/cli/ostrinel, then build/release/cli/ostrinel)
 #   CORPUS    folder of PDFs with manifest.tsv (default: ../shared/corpus)
 # Prints one "name: value" line per figure; each time is the best of RUNS runs
-# (default 3, from the environment).
+# (default 3, from the environment; exiftool runs EXIFTOOL_RUNS times, default 1).
+# PARTS="tree" or PARTS="small" runs one of the two.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,8 +48,11 @@ best_time() {
   printf '%.3f' "$best"
 }
 
+parts=${PARTS:-tree small}  # which of the two to run
+
 # 1. The tree: every corpus file in folders by source, spread over parts, some a
 # level deeper, 46 of them once more, and three broken files.
+run_tree() {
 tree=$work/tree
 i=0
 for file in "$corpus"/*.pdf; do
@@ -79,9 +83,11 @@ if diff <(cd "$work/out1" && find . -type f | sort) <(cd "$work/out2" && find . 
 else
   echo "tree results: DIFFERENT files written" && exit 1
 fi
+}
 
 # 2. 1,000 small real files: the small corpus files the program cleans, copied
 # round until there are $small_count of them.
+run_small() {
 pool=$work/pool
 mkdir -p "$pool"
 find "$corpus" -maxdepth 1 -name '*.pdf' -size -"$((small_bytes + 1))"c -print0 |
@@ -91,8 +97,9 @@ find "$corpus" -maxdepth 1 -name '*.pdf' -size -"$((small_bytes + 1))"c -print0 
 sed -n 's/: Clear Metadata Information Error!$//p' "$work/pool.err" | while IFS= read -r bad; do
   rm -f -- "$bad"
 done
+# The remove above cleaned the pool: the originals come back for the race.
 find "$corpus" -maxdepth 1 -name '*.pdf' -print0 | while IFS= read -r -d '' file; do
-  [ -f "$pool/$(basename "$file")" ] && cp "$file" "$pool/"
+  if [ -f "$pool/$(basename "$file")" ]; then cp "$file" "$pool/"; fi
 done
 mapfile -t pool_files < <(find "$pool" -name '*.pdf' | sort)
 [ "${#pool_files[@]}" -gt 0 ] || { echo "batch_bench: no small files" >&2; exit 1; }
@@ -110,3 +117,6 @@ theirs=$(runs=$exif_runs best_time "$fresh" exiftool -q -q -overwrite_original -
 echo "ostrinel remove files/s: $(printf '%.1f' "$(echo "$small_count / $ours" | bc -l)") ($ours s)"
 echo "exiftool -XMP:all= files/s: $(printf '%.1f' "$(echo "$small_count / $theirs" | bc -l)") ($theirs s)"
 echo "throughput ratio: $(printf '%.1f' "$(echo "$theirs / $ours" | bc -l)") (goal: at least 10)"
+}
+
+for part in $parts; do "run_$part"; done

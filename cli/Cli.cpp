@@ -63,7 +63,9 @@ void PrintTable(std::ostream& out, const std::string& name, bool heading, bool x
   if (xml) out << '\n' << view.Packet() << '\n';
 }
 
-// The short word a JSON line gives for how the open of a file ended.
+// The short word a JSON line gives for how the open of a file ended. An open fails
+// on a packet that is not well-formed XML or, rarely, on a full-view file that cannot
+// be written; the workflow's error text tells which.
 const char* OpenStatus(const OpenResult& result) {
   switch (result.outcome) {
     case OpenResult::kOpened:
@@ -73,7 +75,8 @@ const char* OpenStatus(const OpenResult& result) {
     case OpenResult::kFailed:
       break;
   }
-  return "bad-xmp";
+  return result.error.starts_with("The XMP metadata is not well-formed XML") ? "bad-xmp"
+                                                                              : "failed";
 }
 
 std::string JsonEntry(const std::string& name, const OpenResult& result, const Summary& summary,
@@ -169,8 +172,10 @@ FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::siz
   FileReport report;
   report.ok = !target.empty() && worker.workflow.RemoveMetadata(target) == RemoveOutcome::kFinished;
   if (!options.batch.jsonl) return report;
-  const bool had_packet = opened.outcome == OpenResult::kOpened &&
-                          worker.view.Packet() != kNoMetadataText;
+  // A packet that is not well-formed XML is a packet too.
+  const bool had_packet = std::string_view(OpenStatus(opened)) == "bad-xmp" ||
+                          (opened.outcome == OpenResult::kOpened &&
+                           worker.view.Packet() != kNoMetadataText);
   const char* status = report.ok ? "ok"
                        : target.empty() ? "refused"
                        : opened.outcome == OpenResult::kNotLoaded ? "unreadable" : "failed";

@@ -275,21 +275,26 @@ TEST_F(CliTest, JsonLinesGiveOneObjectPerFileWithItsStatus) {
 // without --jsonl.
 TEST_F(CliTest, RemoveJsonLinesSayWhatWasRemoved) {
   const std::string a = dir_ + "/a.pdf", none = dir_ + "/none.pdf", bad = dir_ + "/bad.pdf";
+  const std::string broken = dir_ + "/broken.pdf", locked = dir_ + "/locked.pdf";
   files_[a] = {1, kPacket};
   files_[none] = {1, ""};
   files_[bad] = {0, ""};
-  for (const std::string& path : {a, none, bad}) std::ofstream(path) << "original";
-  const CliRun run = RunWith({"remove", "--jsonl", a, none, bad});
+  files_[broken] = {1, "<x:xmpmeta><oops></x:xmpmeta>"};
+  files_[locked] = {1, kPacket, 0};  // its metadata cannot be changed
+  for (const std::string& path : {a, none, bad, broken, locked}) std::ofstream(path) << "original";
+  const CliRun run = RunWith({"remove", "--jsonl", a, none, bad, broken, locked});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, a + ": Clear Metadata Information Finished!\n" + none +
                          ": Clear Metadata Information Finished!\n" + bad +
+                         ": Clear Metadata Information Error!\n" + broken +
+                         ": Clear Metadata Information Finished!\n" + locked +
                          ": Clear Metadata Information Error!\n");
   const std::vector<testing::JsonValue> lines = JsonLines(run.out);
-  ASSERT_EQ(lines.size(), 3u) << run.out;
+  ASSERT_EQ(lines.size(), 5u) << run.out;
   const struct {
     const char* status;
     std::size_t removed;
-  } expected[] = {{"ok", 1}, {"ok", 0}, {"unreadable", 0}};
+  } expected[] = {{"ok", 1}, {"ok", 0}, {"unreadable", 0}, {"ok", 1}, {"failed", 0}};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].Find("status")->text, expected[i].status) << "line " << i;
     EXPECT_EQ(lines[i].Find("removed")->items.size(), expected[i].removed) << "line " << i;
