@@ -11,12 +11,12 @@ namespace ostrinel {
 struct BatchOptions {
   enum Progress { kProgressAuto, kProgressOn, kProgressOff };
 
-  bool recursive = false;       // -r: a directory means every *.pdf below it
-  int jobs = 0;                 // -j N: workers; 0 means one per processor
-  std::string output_dir;       // remove --output-dir: results mirror the input tree here
-  std::string files_from;       // --files-from: a file of names, "-" for standard input
-  bool null_separated = false;  // -0: the names in files_from end with NUL, not line ends
-  bool jsonl = false;           // one JSON object per file, printed as it finishes
+  bool recursive = false;             // -r: a directory means every *.pdf below it
+  int jobs = 0;                       // -j N: workers; 0 means one per processor
+  std::string output_dir;             // remove --output-dir: results mirror the input tree here
+  std::string files_from;             // --files-from: a file of names, "-" for standard input
+  bool null_separated = false;        // -0: the names in files_from end with NUL, not line ends
+  bool jsonl = false;                 // one JSON object per file, printed as it finishes
   Progress progress = kProgressAuto;  // auto: a bar when standard error is a terminal
 };
 
@@ -34,7 +34,6 @@ bool TakeBatchOption(const std::vector<std::string>& args, std::size_t* i, bool 
 // The combinations the options refuse, checked once every option is read: a
 // one-line reason, or empty. json tells whether show --json was asked for; output is
 // remove's -o file.
-std::string CheckBatchOptions(const BatchOptions& options, bool json,
-                              const std::string& output);
+std::string CheckBatchOptions(const BatchOptions& options, bool json, const std::string& output);
 
 }  // namespace ostrinel

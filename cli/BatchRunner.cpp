@@ -65,8 +65,8 @@ class SharedOutput {
 
 // One worker: its own engine, workflow and view, taking files until none is left.
 // Its messages are gathered per file and published with the file's output.
-void Work(const std::vector<BatchFile>& files, const FileTask& task,
-          const BatchSettings& settings, SharedOutput& shared) {
+void Work(const std::vector<BatchFile>& files, const FileTask& task, const BatchSettings& settings,
+          SharedOutput& shared) {
   std::ostringstream messages;
   CliView view(messages, settings.full_view_base);
   MetadataWorkflow workflow(settings.make_engine(), view);
@@ -93,9 +93,8 @@ std::vector<std::size_t> TakingOrder(const std::vector<BatchFile>& files, std::s
 
 }  // namespace
 
-bool RunBatch(const std::vector<BatchFile>& files, const FileTask& task,
-              const OutputPrinter& print, const BatchSettings& settings, std::ostream& out,
-              std::ostream& err) {
+bool RunBatch(const std::vector<BatchFile>& files, const FileTask& task, const OutputPrinter& print,
+              const BatchSettings& settings, std::ostream& out, std::ostream& err) {
   const std::size_t workers =
       std::clamp<std::size_t>(static_cast<std::size_t>(std::max(settings.jobs, 1)), 1,
                               std::max<std::size_t>(files.size(), 1));

@@ -46,13 +46,12 @@ struct BatchSettings {
 
 // Works through files with settings.jobs workers, each taking the next file not yet
 // taken, so results come as files finish. One worker takes them in order; more take
-// the largest first, so that no large file is left to the end. As each file finishes, its messages (each
-// line prefixed with its name) go to err and its output, through print, to out, both
-// flushed, as one block that no other file's lines come between. The progress bar
-// is redrawn below them. True when every task answered ok.
-bool RunBatch(const std::vector<BatchFile>& files, const FileTask& task,
-              const OutputPrinter& print, const BatchSettings& settings, std::ostream& out,
-              std::ostream& err);
+// the largest first, so that no large file is left to the end. As each file finishes, its messages
+// (each line prefixed with its name) go to err and its output, through print, to out, both flushed,
+// as one block that no other file's lines come between. The progress bar is redrawn below them.
+// True when every task answered ok.
+bool RunBatch(const std::vector<BatchFile>& files, const FileTask& task, const OutputPrinter& print,
+              const BatchSettings& settings, std::ostream& out, std::ostream& err);
 
 // The number of processors the program may run on; at least 1.
 int ProcessorCount();

@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -75,8 +76,7 @@ const char* OpenStatus(const OpenResult& result) {
     case OpenResult::kFailed:
       break;
   }
-  return result.error.starts_with("The XMP metadata is not well-formed XML") ? "bad-xmp"
-                                                                              : "failed";
+  return result.error.starts_with("The XMP metadata is not well-formed XML") ? "bad-xmp" : "failed";
 }
 
 std::string JsonEntry(const std::string& name, const OpenResult& result, const Summary& summary,
@@ -128,7 +128,8 @@ FileReport ShowFile(const CliOptions& options, bool heading, const BatchFile& fi
   const Summary& summary = worker.workflow.GetSummary();
   if (options.batch.jsonl) {
     report.out = JsonLine(JsonEntry(name, result, summary, worker.view),
-                          {{"status", JsonString(OpenStatus(result))}}) + "\n";
+                          {{"status", JsonString(OpenStatus(result))}}) +
+                 "\n";
   } else if (options.json) {
     report.out = JsonEntry(name, result, summary, worker.view);
   } else if (report.ok) {
@@ -173,16 +174,18 @@ FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::siz
   report.ok = !target.empty() && worker.workflow.RemoveMetadata(target) == RemoveOutcome::kFinished;
   if (!options.batch.jsonl) return report;
   // A packet that is not well-formed XML is a packet too.
-  const bool had_packet = std::string_view(OpenStatus(opened)) == "bad-xmp" ||
-                          (opened.outcome == OpenResult::kOpened &&
-                           worker.view.Packet() != kNoMetadataText);
-  const char* status = report.ok ? "ok"
-                       : target.empty() ? "refused"
-                       : opened.outcome == OpenResult::kNotLoaded ? "unreadable" : "failed";
+  const bool had_packet =
+      std::string_view(OpenStatus(opened)) == "bad-xmp" ||
+      (opened.outcome == OpenResult::kOpened && worker.view.Packet() != kNoMetadataText);
+  const char* status = report.ok                                  ? "ok"
+                       : target.empty()                           ? "refused"
+                       : opened.outcome == OpenResult::kNotLoaded ? "unreadable"
+                                                                  : "failed";
   const std::vector<std::string> removed =
       report.ok && had_packet ? std::vector<std::string>{"xmp"} : std::vector<std::string>{};
-  report.out = JsonLine(entry, {{"status", JsonString(status)},
-                                {"removed", JsonStringArray(removed)}}) + "\n";
+  report.out =
+      JsonLine(entry, {{"status", JsonString(status)}, {"removed", JsonStringArray(removed)}}) +
+      "\n";
   return report;
 }
 
@@ -197,11 +200,12 @@ int RunCommand(const CliOptions& options, const BatchPlan& plan, CliContext& con
   };
   ResultPrinter printer(options);
   BatchSettings settings;
-  settings.jobs = options.batch.jobs > 0 ? options.batch.jobs : ProcessorCount();
-  settings.progress = plan.files.size() > 1 &&
-                      (options.batch.progress == BatchOptions::kProgressAuto
-                           ? context.show_progress
-                           : options.batch.progress == BatchOptions::kProgressOn);
+  settings.jobs =
+      options.batch.jobs > 0 ? options.batch.jobs : std::min(ProcessorCount(), kMaxJobs);
+  settings.progress =
+      plan.files.size() > 1 && (options.batch.progress == BatchOptions::kProgressAuto
+                                    ? context.show_progress
+                                    : options.batch.progress == BatchOptions::kProgressOn);
   settings.full_view_base = context.full_view_folder;
   settings.make_engine = context.make_engine;
   printer.Begin(context.out);

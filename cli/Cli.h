@@ -18,8 +18,8 @@ inline constexpr int kExitUsage = 2;
 
 // Where the command line runs: its streams, the engine it uses and how it shows work.
 struct CliContext {
-  std::ostream& out;  // results
-  std::ostream& err;  // messages, prefixed with the file name, and progress
+  std::ostream& out;             // results
+  std::ostream& err;             // messages, prefixed with the file name, and progress
   EngineMaker make_engine;       // called once by each worker for an engine of its own
   std::string full_view_folder;  // below it each worker makes its folder for the full-view file
   bool show_progress = false;    // a progress bar on err for a batch (err is a terminal)

@@ -9,9 +9,9 @@ namespace ostrinel {
 
 // One file a batch works on.
 struct BatchFile {
-  std::string name;        // the name the engine opens: as given, or found below a folder
-  std::string relative;    // its place in a mirrored tree; empty when it cannot have one
-  std::uintmax_t size = 0; // bytes, for the progress bar; 0 when unknown
+  std::string name;         // the name the engine opens: as given, or found below a folder
+  std::string relative;     // its place in a mirrored tree; empty when it cannot have one
+  std::uintmax_t size = 0;  // bytes, for the progress bar; 0 when unknown
 };
 
 // The files of a batch, in order, and the folders that could not be read.

@@ -87,8 +87,10 @@ void ProgressBar::Draw() {
 std::string ProgressBar::Line() const {
   const double seconds = std::chrono::duration<double>(clock_() - start_).count();
   const bool by_bytes = total_bytes_ > 0;
-  const double done = by_bytes ? static_cast<double>(done_bytes_) : static_cast<double>(done_files_);
-  const double total = by_bytes ? static_cast<double>(total_bytes_) : static_cast<double>(total_files_);
+  const double done =
+      by_bytes ? static_cast<double>(done_bytes_) : static_cast<double>(done_files_);
+  const double total =
+      by_bytes ? static_cast<double>(total_bytes_) : static_cast<double>(total_files_);
   const double fraction = total > 0 ? std::min(done / total, 1.0) : 1.0;
   std::string line = Bar(fraction) + " " + std::to_string(done_files_) + "/" +
                      std::to_string(total_files_) + " files, " +

@@ -74,8 +74,8 @@ void BatchResults::RemoveAll(MetadataWorkflow& workflow, WorkflowView& view) {
     all_written = all_written && written;
     SetRow(static_cast<std::size_t>(i),
            QString::fromUtf8(written ? kClearFinishedMessage.data() : kClearErrorMessage.data(),
-                            static_cast<qsizetype>(written ? kClearFinishedMessage.size()
-                                                           : kClearErrorMessage.size())),
+                             static_cast<qsizetype>(written ? kClearFinishedMessage.size()
+                                                            : kClearErrorMessage.size())),
            written && entry.has_packet ? kXmpPacket : QString());
   }
   removed_ = true;

@@ -41,9 +41,9 @@ const std::map<std::string, std::string> kBroken = {
 // password). Of the others, each is either cleaned or named, never both.
 bool MustBeCleaned(const testing::CorpusFile& file) {
   const std::string& encryption = file.Field("encryption");
-  const bool opens = encryption == "no" || (file.Field("user_password") == "empty" &&
-                                            !encryption.starts_with("V5") &&
-                                            encryption.find("PubSec") == std::string::npos);
+  const bool opens = encryption == "no" ||
+                     (file.Field("user_password") == "empty" && !encryption.starts_with("V5") &&
+                      encryption.find("PubSec") == std::string::npos);
   return file.Field("qpdf_check") == "ok" && opens;
 }
 
@@ -121,8 +121,8 @@ TEST_F(BatchCorpusTest, RemoveMirrorsTheTreeAndNamesTheBrokenFiles) {
   EXPECT_GE(good, 150u);
   std::set<std::string> written;
   for (const auto& [name, bytes] : Snapshot(out)) written.insert(name);
-  EXPECT_TRUE(written == expected) << written.size() << " files written, " << expected.size()
-                                   << " expected";
+  EXPECT_TRUE(written == expected)
+      << written.size() << " files written, " << expected.size() << " expected";
 
   // What was written holds no XMP any more.
   const testing::ToolResult shown =
@@ -146,11 +146,11 @@ TEST_F(BatchCorpusTest, GnuParallelSpreadsTheSameCommand) {
   if (!testing::HaveTool("parallel")) GTEST_SKIP() << "GNU parallel is not installed";
   const fs::path hosts = dir_.Write("hosts", ":\n");
   const fs::path out = dir_ / "out";
-  const testing::ToolResult run = RunTool(
-      {"sh", "-c",
-       "cd \"$1\" && find . -iname '*.pdf' -print0 | parallel -0 -n 40 --will-cite "
-       "--sshloginfile \"$2\" \"$3\" remove --jsonl --output-dir \"$4\"",
-       "sh", in_.string(), hosts.string(), OSTRINEL_CLI_PROGRAM, out.string()});
+  const testing::ToolResult run =
+      RunTool({"sh", "-c",
+               "cd \"$1\" && find . -iname '*.pdf' -print0 | parallel -0 -n 40 --will-cite "
+               "--sshloginfile \"$2\" \"$3\" remove --jsonl --output-dir \"$4\"",
+               "sh", in_.string(), hosts.string(), OSTRINEL_CLI_PROGRAM, out.string()});
   // parallel's status is the number of commands that failed: those with a broken file
   // or one that cannot be decrypted.
   EXPECT_GE(run.exit_code, 1);

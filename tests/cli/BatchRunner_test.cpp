@@ -70,7 +70,8 @@ TEST_F(BatchRunnerTest, ManyWorkersDoEachFileOnceInWholeBlocks) {
   for (std::size_t i = 0; i < taken.size(); ++i) ASSERT_EQ(taken[i], i);
   ASSERT_EQ(taken.size(), 200u);
   std::istringstream messages(err_.str());
-  for (std::string first, second; std::getline(messages, first) && std::getline(messages, second);) {
+  for (std::string first, second;
+       std::getline(messages, first) && std::getline(messages, second);) {
     const std::string name = first.substr(0, first.find(':'));
     EXPECT_EQ(first, name + ": one");
     EXPECT_EQ(second, name + ": two");

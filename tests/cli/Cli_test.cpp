@@ -399,7 +399,9 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
     std::string err_start;
   } cases[] = {
       {{"--version"}, 0, "Ostrinel 2.5.3\n", ""},
-      {{"--help"}, 0, "Usage: ostrinel show [--json | --jsonl] [--xml] [BATCH OPTIONS] FILE...\n",
+      {{"--help"},
+       0,
+       "Usage: ostrinel show [--json | --jsonl] [--xml] [BATCH OPTIONS] FILE...\n",
        ""},
       {{"show", "--json", "--help"}, 0, "Usage: ", ""},
       {{}, 2, "", "ostrinel: no command given\nUsage: "},

@@ -116,8 +116,8 @@ TEST_F(FileCollectorTreeTest, AnUnreadableFolderIsNamedAndTheRestTaken) {
   fs::permissions(dir_ / "in/b", fs::perms::owner_all, fs::perm_options::add);
   EXPECT_EQ(Relative(collected), (Names{"in/a.PDF", "in/z.pdf"}));
   ASSERT_EQ(collected.failures.size(), 1u);
-  EXPECT_TRUE(collected.failures[0].starts_with((dir_ / "in/b").string() +
-                                                ": cannot read the folder: "))
+  EXPECT_TRUE(
+      collected.failures[0].starts_with((dir_ / "in/b").string() + ": cannot read the folder: "))
       << collected.failures[0];
 }
 

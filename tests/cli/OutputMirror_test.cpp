@@ -20,9 +20,9 @@ TEST(OutputMirrorTest, PlacesFilesBelowTheFolderAndRefusesClashes) {
   const std::vector<BatchFile> files = {
       {"in/a.pdf", "a.pdf", 0},
       {"in/sub/b.pdf", "sub/b.pdf", 0},
-      {"../c.pdf", "", 0},            // no place
-      {"other/a.pdf", "a.pdf", 0},    // same output as the first
-      {in, "a.pdf", 0},               // same output again
+      {"../c.pdf", "", 0},          // no place
+      {"other/a.pdf", "a.pdf", 0},  // same output as the first
+      {in, "a.pdf", 0},             // same output again
   };
   const std::vector<MirrorTarget> targets = PlanMirror(out, files);
   ASSERT_EQ(targets.size(), files.size());
@@ -42,8 +42,8 @@ TEST(OutputMirrorTest, NeverTargetsTheOriginal) {
   const std::string original = dir.Write("a.pdf", "x").string();
   fs::create_directories(dir / "out");
   fs::create_symlink(original, dir / "out/linked.pdf");
-  const std::vector<MirrorTarget> targets = PlanMirror(
-      dir.path().string(), {{original, "a.pdf", 0}, {"elsewhere", "out/linked.pdf", 0}});
+  const std::vector<MirrorTarget> targets =
+      PlanMirror(dir.path().string(), {{original, "a.pdf", 0}, {"elsewhere", "out/linked.pdf", 0}});
   const std::vector<MirrorTarget> linked =
       PlanMirror((dir / "out").string(), {{original, "linked.pdf", 0}});
   EXPECT_EQ(targets[0].refusal, original + " is the file itself; the original is left alone");

@@ -101,10 +101,10 @@ TEST_F(ParallelEnginesTest, ShowGivesWhatOneEngineGives) {
 // outcome and what a show then finds are compared.
 TEST_F(ParallelEnginesTest, RemoveGivesWhatOneEngineGives) {
   const fs::path in = dir_ / "in", one = dir_ / "one", four = dir_ / "four";
-  const auto removed_one =
-      ByFile(Run({"remove", "-r", "--jsonl", "-j1", "--output-dir", one.string(), in.string()}), in);
-  const auto removed_four =
-      ByFile(Run({"remove", "-r", "--jsonl", "-j4", "--output-dir", four.string(), in.string()}), in);
+  const auto removed_one = ByFile(
+      Run({"remove", "-r", "--jsonl", "-j1", "--output-dir", one.string(), in.string()}), in);
+  const auto removed_four = ByFile(
+      Run({"remove", "-r", "--jsonl", "-j4", "--output-dir", four.string(), in.string()}), in);
   const auto shown_one = ByFile(Run({"show", "-r", "--jsonl", "-j4", one.string()}), one);
   const auto shown_four = ByFile(Run({"show", "-r", "--jsonl", "-j4", four.string()}), four);
   ASSERT_EQ(removed_one.size(), removed_four.size());

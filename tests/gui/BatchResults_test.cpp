@@ -45,9 +45,9 @@ TEST_F(BatchResultsTest, ADropOfSeveralFilesListsAndRemovesThemAll) {
   const std::string bad = AddPdf("bad.pdf", "", 0);
   MessageBox::SetNextAnswer(QMessageBox::Ok);  // bad.pdf's message
   window_->OpenDroppedFiles({a, bad, none});
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"a.pdf|Opened|",
-                                              "bad.pdf|Can't get metadata information!|",
-                                              "none.pdf|Opened|"}));
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"a.pdf|Opened|", "bad.pdf|Can't get metadata information!|",
+                                      "none.pdf|Opened|"}));
   QTabWidget& pages = Find<QTabWidget>("PageControl1");
   EXPECT_EQ(pages.currentWidget()->objectName(), "TabResults");
   EXPECT_EQ(pages.tabText(2), "Results");
@@ -56,9 +56,9 @@ TEST_F(BatchResultsTest, ADropOfSeveralFilesListsAndRemovesThemAll) {
   MessageBox::SetNextAnswer(QMessageBox::Ok);
   engine_->calls.clear();
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
-  EXPECT_EQ(engine_->calls, (std::vector<std::string>{"load " + a, "set ", "save " + a, "release",
-                                                      "load " + none, "set ", "save " + none,
-                                                      "release"}));
+  EXPECT_EQ(engine_->calls,
+            (std::vector<std::string>{"load " + a, "set ", "save " + a, "release", "load " + none,
+                                      "set ", "save " + none, "release"}));
   EXPECT_EQ(Rows(),
             (std::vector<std::string>{"a.pdf|Clear Metadata Information Finished!|XMP metadata",
                                       "bad.pdf|Can't get metadata information!|",
