@@ -21,6 +21,7 @@
 #include <exception>
 #include <utility>
 
+#include "BatchResults.h"
 #include "FileNames.h"
 #include "MakerLinks.h"
 #include "MessageBox.h"
@@ -156,6 +157,8 @@ QWidget* TfmMain::NewPanel2() {
   PageControl1->addTab(NewPage("TabSheet2", WebBrowser1), QStringLiteral("Full Metadata"));
   PageControl1->addTab(NewPage("TabSheet3", VTInfo), QStringLiteral("Document Information"));
   PageControl1->addTab(NewPage("TabSheet4", NewFindingsList()), QStringLiteral("Everything Found"));
+  results_ = new BatchResults;
+  PageControl1->addTab(NewPage("TabResults", results_), QStringLiteral("Results"));
   PageControl1->setCurrentIndex(0);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -210,11 +213,16 @@ void TfmMain::BitBtn1Click() {
   RunAction([this, file = ToFileName(name)] { workflow_->OpenFiles({file}); });
 }
 
+// After an open of several files the remove cleans all of them.
 void TfmMain::RemoveMetadata() {
   RunAction([this] {
     RemoveRequest request;
     request.all = cbRemoveAll->isChecked();
-    workflow_->RemoveMetadata(std::string(), request);
+    if (results_->HoldsBatch()) {
+      results_->RemoveAll(*workflow_, *this);
+    } else {
+      workflow_->RemoveMetadata(std::string(), request);
+    }
   });
 }
 

@@ -21,6 +21,7 @@ class QTableView;
 
 namespace ostrinel {
 
+class BatchResults;
 class SummaryModel;
 class TWaitForm;
 class XmlView;
@@ -28,8 +29,9 @@ class XmlView;
 // The main window: the file-name box with the "Open File" button, the remove button
 // with the check box that makes it remove everything (kept between runs), and the pages
 // "Summary" (the summary list), "Full Metadata" (the full packet as rendered XML),
-// "Document Information" and "Everything Found" (the inventory), with the menu items
-// "About" and "Help". Local files dropped on it are
+// "Document Information" and "Everything Found" (the inventory) and "Results" (the
+// result list of a batch of several files), with the menu items "About" and "Help".
+// Local files dropped on it are
 // opened. It is the metadata workflow's view; the workflow works on the thread of the
 // event loop, one action at a time: an action asked for while another runs (from the
 // event loop of a message box, say) runs once that one has ended.
@@ -105,6 +107,7 @@ class TfmMain : public QMainWindow, public WorkflowView {
   QTableView* VTInfo;
   SummaryModel* info_model_;
   QTableWidget* VTFound;
+  BatchResults* results_;
   TWaitForm* wait_form_;
 };
 

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include "BatchResults.h"
 #include "FileNames.h"
 #include "MessageBox.h"
 #include "SummaryModel.h"
@@ -25,10 +26,12 @@ void TfmMain::ShowMessage(const std::string& text) {
   std::string shown = text;
   if (text == kClearFinishedMessage && !left_note_.empty()) shown += "\n\n" + left_note_;
   left_note_.clear();
+  results_->FileMessage(text);
   MessageBox::Information(MessageParent(), QString::fromStdString(shown));
 }
 
 void TfmMain::ShowErrorReport(const std::string& text) {
+  results_->FileError(text);
   MessageBox::ErrorReport(MessageParent(), QString::fromStdString(text));
 }
 
@@ -37,14 +40,19 @@ void TfmMain::ShowWaitWindow() {
 }
 
 void TfmMain::SetWaitProgress(int number, int count) {
+  results_->FileNumber(number, count);
   wait_form_->SetProgress(number, count);
 }
 
+// A batch of several files shows its result list.
 void TfmMain::CloseWaitWindow() {
+  results_->BatchEnded();
   wait_form_->ShowWaitWindow(false, false);
+  if (results_->HoldsBatch()) PageControl1->setCurrentWidget(results_->parentWidget());
 }
 
 void TfmMain::SetFileNameBox(const std::string& name) {
+  results_->FileStarted(name);
   edName->setText(FromFileName(name));
 }
 
@@ -90,6 +98,7 @@ void TfmMain::NoteRemoveReport(const RemoveReport& report) {
 }
 
 void TfmMain::ShowFullView(const std::string& path) {
+  results_->FileShown(path);
   WebBrowser1->ShowFile(FromFileName(path));
 }
 

@@ -31,9 +31,8 @@ void TPDFDocument::Clear() {
   ObjectStreams.clear();
   Trailer = Structure->MakeDictionary();
   IndObjs.clear();
-  IndObjNumbers.clear();
   IndObjPositions.clear();
-  FileData.clear();
+  FileData.Clear();
   PageTree = std::make_unique<TPDFPageTree>(nullptr, &PageList);
   Fonts.clear();
   AcceptedPassword.clear();

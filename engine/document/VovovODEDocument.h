@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "document/VovovODEIndObjList.h"
+#include "support/VovovODEFileData.h"
+
 namespace ostrinel {
 
 class DAVEZadeviDevivuVoradovUdiz;
@@ -38,7 +41,8 @@ inline constexpr std::string_view kNoPasswordMarker{"\0ostrinel:no-password", 21
 // hostile table must not make it allocate gigabytes.
 inline constexpr int32_t kMaxObjectNumber = 8388607;
 
-// One accepted cross-reference entry.
+// One accepted cross-reference entry. The fields are ordered by size, so
+// that an entry takes 32 bytes: files list millions of them.
 struct TPDFXRefEntry {
   int32_t ObjectNumber = 0;
   // 0 for compressed entries.
@@ -46,13 +50,13 @@ struct TPDFXRefEntry {
   // Byte offset of the object in the file (0 for compressed entries); in a
   // table being written, the offset in the output.
   int64_t Offset = 0;
-  // Set for every entry gathered while reading; cleared for free entries of a
-  // table being written.
-  bool InUse = false;
   // For compressed entries: the object stream that holds the object, and the
   // object's index inside it.
   int32_t StreamObjectNumber = 0;
   int32_t StreamIndex = 0;
+  // Set for every entry gathered while reading; cleared for free entries of a
+  // table being written.
+  bool InUse = false;
   bool Compressed = false;
 };
 
@@ -97,12 +101,14 @@ class TPDFDocument {
 
   // --- Loading (VovovODEDocumentLoading.cpp) ---
 
-  // Reads stream whole (as many bytes as its size, from its position: the
-  // start for a stream just opened) into FileData and parses it with
+  // Takes stream whole (as many bytes as its size, from its position: the
+  // start for a stream just opened) as FileData, mapped when the stream is a
+  // file and read otherwise, and parses it with
   // ParseFileData; when that fails and "%PDF-" first occurs after the first
   // byte, the bytes before it are cut and the parse runs once more. True
-  // when a parse succeeded. A failed load, a short read or an error raised
-  // while loading leaves the document cleared. The empty password has been
+  // when a parse succeeded. A failed load, a short read, a mapped file cut
+  // short while it was parsed, or an error raised while loading leaves the
+  // document cleared. The empty password has been
   // offered at the end, whatever the outcome.
   bool LoadFromStream(TVovovODEStream& stream);
   // The load of FileData: header, cross-reference data, indirect objects,
@@ -157,7 +163,7 @@ class TPDFDocument {
   // of file offset (compressed objects first); each object's text ends at
   // the next object or cross-reference section. Ends with IndexIndObjs.
   void BuildIndObjList();
-  // Rebuilds IndObjNumbers and IndObjPositions after a change to IndObjs.
+  // Rebuilds IndObjPositions after a change to IndObjs.
   void IndexIndObjs();
   // The indirect object numbered objectNumber, or nil.
   TPDFIndObj* FindIndObj(int32_t objectNumber) const;
@@ -298,14 +304,15 @@ class TPDFDocument {
   std::vector<std::unique_ptr<TPDFObjectStream>> ObjectStreams;
   // The header's version text, for example "1.7".
   std::string Version;
-  // Every byte of the loaded file.
-  std::string FileData;
+  // Every byte of the loaded file: a map of the file for a load from a file,
+  // bytes in memory otherwise.
+  TVovovODEFileData FileData;
   // The object store; every object of the document belongs to it.
   std::unique_ptr<TPDFStructure> Structure;
-  // The indirect objects, and the search index over them: object numbers
-  // ascending, and for each the position of its object in IndObjs.
-  std::vector<std::unique_ptr<TPDFIndObj>> IndObjs;
-  std::vector<int32_t> IndObjNumbers;
+  // The indirect objects, and the index over them: for each object number
+  // up to the highest listed, the position of its object in IndObjs (the
+  // first one listed when a number is listed twice), -1 for none.
+  TPDFIndObjList IndObjs;
   std::vector<int32_t> IndObjPositions;
   // The document trailer, an object of Structure; never nil outside a
   // cross-reference read.

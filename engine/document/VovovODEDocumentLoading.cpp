@@ -1,6 +1,7 @@
-// The road of a load: the file read whole into memory, its header, its
-// cross-reference data, the catalog and page tree, and the linearization
-// dictionary. Everything later slices FileData; nothing seeks in the file.
+// The road of a load: the file mapped (or, for a stream that is no file,
+// read whole into memory), its header, its cross-reference data, the catalog
+// and page tree, and the linearization dictionary. Everything later slices
+// FileData; nothing seeks in the file.
 #include <exception>
 #include <optional>
 
@@ -66,26 +67,35 @@ std::optional<int32_t> FirstObjectNumber(const std::string& head) {
   return number;
 }
 
-// Reads as many bytes as stream holds into doc.FileData in one read. False
-// on a size that cannot be told or a short read.
-bool ReadWholeStream(TPDFDocument& doc, TVovovODEStream& stream) {
+// Takes the bytes of stream from its position as doc.FileData: a map of the
+// file under it when it has one that can be mapped, else one read of as
+// many bytes as the stream holds. False on a size that cannot be told or a
+// short read.
+bool TakeWholeStream(TPDFDocument& doc, TVovovODEStream& stream) {
   const int64_t size = stream.Size();
-  if (size < 0) return false;
+  const int64_t from = stream.Position();
+  if (size < 0 || from < 0) return false;
   doc.SourceFileSize = size;
-  doc.FileData.assign(static_cast<size_t>(size), '\0');
-  return stream.Read(doc.FileData.data(), size) == size;
+  if (stream.Handle() >= 0 && doc.FileData.MapFile(stream.Handle(), from) &&
+      static_cast<int64_t>(doc.FileData.size()) == size - from) {
+    return true;
+  }
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (stream.Read(bytes.data(), size) != size) return false;
+  doc.FileData = std::move(bytes);
+  return true;
 }
 
 // Cross-reference offsets of a file with bytes before its header count from
 // the header: parse again without those bytes.
 bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
-  const int64_t header = TextPos(kPdfHeader, doc.FileData);
-  if (header <= 1) return false;
+  const size_t found = doc.FileData.View().find(kPdfHeader);
+  if (found == std::string_view::npos || found == 0) return false;
   doc.RegisteredObjectNumbers->Clear();
   // The sections the first parse noted are positions in the bytes before
   // the cut; the parse below notes its own.
   doc.XRefSectionOffsets.clear();
-  doc.FileData.erase(0, static_cast<size_t>(header - 1));
+  doc.FileData.RemovePrefix(found);
   return doc.ParseFileData();
 }
 
@@ -99,7 +109,7 @@ void OfferEmptyPassword(TPDFDocument& doc) {
 // A saved copy must not claim to be linearized: its parameter dictionary,
 // named by the first object of the file, is emptied.
 void EmptyLinearizationDictionary(TPDFDocument& doc) {
-  const std::string head = doc.FileData.substr(0, kHeadBytes);
+  const std::string head(doc.FileData.View().substr(0, kHeadBytes));
   if (head.find("/Linearized") == std::string::npos) return;
   std::optional<int32_t> number = FirstObjectNumber(head);
   TPDFIndObj* obj = number ? doc.FindIndObj(*number) : nullptr;
@@ -111,15 +121,17 @@ void EmptyLinearizationDictionary(TPDFDocument& doc) {
 }  // namespace
 
 // Errors raised while loading (exhausted memory, mostly) end the load like a
-// failed parse, without the retry.
+// failed parse, without the retry. A map that faulted gave zeros for the
+// part of the file that another program cut off while it was parsed: what
+// was parsed cannot be trusted.
 bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
   bool loaded = false;
   try {
-    loaded = ReadWholeStream(*this, stream) && (ParseFileData() || ParseWithoutLeadingJunk(*this));
+    loaded = TakeWholeStream(*this, stream) && (ParseFileData() || ParseWithoutLeadingJunk(*this));
   } catch (const std::exception&) {
     loaded = false;
   }
-  if (loaded) return true;
+  if (loaded && !FileData.Faulted()) return true;
   Clear();
   // Clear forgot any password offered during the load; the cleared document
   // gets the same offer as every loaded one.
@@ -131,6 +143,8 @@ bool TPDFDocument::ParseFileData() {
   if (!ReadHeader()) return false;
   const bool read = ReadXRef();
   BuildIndObjList();
+  // The entries live on in IndObjs; the writer builds its own table.
+  XRefEntries = std::vector<TPDFXRefEntry>();
   OfferEmptyPassword(*this);
   if (!read) return false;
   PagesMissing = false;
@@ -150,7 +164,7 @@ bool TPDFDocument::ParseFileData() {
 // Bytes before the header are allowed here; only the retry of the load cuts
 // them.
 bool TPDFDocument::ReadHeader() {
-  const std::string head = FileData.substr(0, kHeadBytes);
+  const std::string head(FileData.View().substr(0, kHeadBytes));
   const size_t pdf = head.find(kPdfHeader);
   const size_t postScript = head.find(kPostScriptHeader);
   if (pdf == std::string::npos && postScript == std::string::npos) return false;

@@ -3,7 +3,6 @@
 // stream slots), new objects, and the decryption walk over references.
 #include <algorithm>
 #include <climits>
-#include <numeric>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
@@ -123,7 +122,7 @@ void TPDFDocument::BuildIndObjList() {
     next = std::max(next, k + 1);
     while (next < keys.size() && keys[next].Offset == keys[k].Offset) ++next;
     int64_t end = next < keys.size() ? keys[next].Offset : fileSize;
-    auto obj = std::make_unique<TPDFIndObj>(this);
+    TPDFIndObj* obj = IndObjs.Add(this);
     obj->ObjectNumber = entry.ObjectNumber;
     obj->Generation = entry.Generation;
     obj->TextOffset = entry.Offset;
@@ -131,31 +130,30 @@ void TPDFDocument::BuildIndObjList() {
     obj->InObjectStream = entry.Compressed;
     obj->StreamObjectNumber = entry.StreamObjectNumber;
     obj->StreamIndex = entry.StreamIndex;
-    IndObjs.push_back(std::move(obj));
   }
   IndexIndObjs();
 }
 
+// One slot per number up to the highest: a lookup is one index, and the
+// numbers are bounded by kMaxObjectNumber (or made one above the highest).
 void TPDFDocument::IndexIndObjs() {
-  std::vector<int32_t> positions(IndObjs.size());
-  std::iota(positions.begin(), positions.end(), 0);
-  std::stable_sort(positions.begin(), positions.end(), [this](int32_t a, int32_t b) {
-    return IndObjs[static_cast<size_t>(a)]->ObjectNumber <
-           IndObjs[static_cast<size_t>(b)]->ObjectNumber;
-  });
-  IndObjNumbers.resize(positions.size());
-  for (size_t i = 0; i < positions.size(); ++i) {
-    IndObjNumbers[i] = IndObjs[static_cast<size_t>(positions[i])]->ObjectNumber;
+  int32_t highest = -1;
+  for (TPDFIndObj* obj : IndObjs) highest = std::max(highest, obj->ObjectNumber);
+  IndObjPositions.assign(static_cast<size_t>(highest + 1), -1);
+  for (size_t i = 0; i < IndObjs.size(); ++i) {
+    int32_t number = IndObjs[i]->ObjectNumber;
+    if (number < 0) continue;
+    int32_t& position = IndObjPositions[static_cast<size_t>(number)];
+    if (position < 0) position = static_cast<int32_t>(i);
   }
-  IndObjPositions = std::move(positions);
 }
 
 TPDFIndObj* TPDFDocument::FindIndObj(int32_t objectNumber) const {
-  auto it = std::lower_bound(IndObjNumbers.begin(), IndObjNumbers.end(), objectNumber);
-  if (it == IndObjNumbers.end() || *it != objectNumber) return nullptr;
-  return IndObjs[static_cast<size_t>(
-                     IndObjPositions[static_cast<size_t>(it - IndObjNumbers.begin())])]
-      .get();
+  if (objectNumber < 0 || static_cast<size_t>(objectNumber) >= IndObjPositions.size()) {
+    return nullptr;
+  }
+  int32_t position = IndObjPositions[static_cast<size_t>(objectNumber)];
+  return position >= 0 ? IndObjs[static_cast<size_t>(position)] : nullptr;
 }
 
 std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
@@ -163,7 +161,7 @@ std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
     if (obj->TextOffset <= 0 || obj->TextLength <= 0) return std::string();
     auto offset = static_cast<size_t>(obj->TextOffset);
     if (offset >= FileData.size()) return std::string();
-    return FileData.substr(offset, static_cast<size_t>(obj->TextLength));
+    return std::string(FileData.View().substr(offset, static_cast<size_t>(obj->TextLength)));
   }
   TPDFIndObj* holder = FindIndObj(obj->StreamObjectNumber);
   auto* stream = holder != nullptr ? PDFCast<TPDFStream>(holder->GetObject()) : nullptr;
@@ -209,17 +207,15 @@ TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* obj) {
     size = Structure->MakeNumeric(1);
     Trailer->SetValue("Size", size);
   }
-  int32_t highest = IndObjNumbers.empty() ? 0 : std::max(IndObjNumbers.back(), 0);
-  auto made = std::make_unique<TPDFIndObj>(this);
-  made->ObjectNumber = highest + 1;
-  made->Object = obj;
-  made->Parsed = true;
-  made->Decrypted = true;
+  // The index ends at the highest number listed.
+  auto highest = static_cast<int32_t>(std::max<size_t>(IndObjPositions.size(), 1) - 1);
+  TPDFIndObj* added = IndObjs.Add(this);
+  added->ObjectNumber = highest + 1;
+  added->Object = obj;
+  added->Parsed = true;
+  added->Decrypted = true;
   obj->SetIndirect(highest + 1, 0);
-  TPDFIndObj* added = made.get();
-  IndObjs.push_back(std::move(made));
-  // The new number is the highest, so the index grows at its end.
-  IndObjNumbers.push_back(highest + 1);
+  IndObjPositions.resize(static_cast<size_t>(highest) + 1, -1);
   IndObjPositions.push_back(static_cast<int32_t>(IndObjs.size() - 1));
   size->SetNumber(highest + 2);
   return added;

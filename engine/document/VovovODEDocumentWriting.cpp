@@ -9,6 +9,7 @@
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEReachability.h"
 #include "structure/VovovODEStructure.h"
+#include "support/VovovODEDescriptorIO.h"
 #include "support/VovovODEIntegerSet.h"
 #include "support/VovovODEReplacementFile.h"
 #include "support/VovovODETextFunctions.h"
@@ -34,23 +35,42 @@ constexpr std::string_view kBinaryMarkerLine{"%\xE2\xE3\xCF\xD3\n", 6};
 constexpr const char* kSourceXRefKeys[] = {"XRefStm", "Prev",   "Type",   "W",
                                            "Index",   "Length", "Filter", "DecodeParms"};
 
+// Unchanged ranges of a mapped source shorter than this go through the
+// buffer: the kernel copy saves less than the write call it adds.
+constexpr int64_t kMinKernelCopyBytes = 64 * 1024;
+
 // Buffered output that counts the position and notes the first failed write;
-// later writes are dropped.
+// later writes are dropped. Bytes of the source file are gathered into runs
+// (objects that follow each other in the source follow each other in the
+// output), and a long run of a mapped source is copied by the kernel from
+// the source file to the stream's file.
 class TOutput {
  public:
-  TOutput(TVovovODEStream& stream, int64_t start) : stream_(stream), position_(start) {
+  TOutput(TVovovODEStream& stream, int64_t start, const TVovovODEFileData& source)
+      : stream_(stream),
+        source_(source),
+        position_(start),
+        kernelCopy_(source.Handle() >= 0 && stream.Handle() >= 0) {
     buffer_.reserve(kOutputBlockSize);
   }
 
   void Put(std::string_view bytes) {
+    EndSourceRun();
     position_ += static_cast<int64_t>(bytes.size());
-    if (buffer_.size() + bytes.size() > kOutputBlockSize) {
-      Flush();
-      if (bytes.size() >= kOutputBlockSize) return Send(bytes);
+    Append(bytes);
+  }
+  // bytes must be a range of the source's view.
+  void PutSource(std::string_view bytes) {
+    position_ += static_cast<int64_t>(bytes.size());
+    if (!run_.empty() && run_.data() + run_.size() == bytes.data()) {
+      run_ = std::string_view(run_.data(), run_.size() + bytes.size());
+      return;
     }
-    buffer_.append(bytes);
+    EndSourceRun();
+    run_ = bytes;
   }
   bool Flush() {
+    EndSourceRun();
     Send(buffer_);
     buffer_.clear();
     return ok_;
@@ -59,6 +79,40 @@ class TOutput {
   bool Ok() const { return ok_; }
 
  private:
+  void Append(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kOutputBlockSize) {
+      Send(buffer_);
+      buffer_.clear();
+      if (bytes.size() >= kOutputBlockSize) return Send(bytes);
+    }
+    buffer_.append(bytes);
+  }
+  void EndSourceRun() {
+    std::string_view run = run_;
+    run_ = std::string_view();
+    if (run.empty()) return;
+    if (kernelCopy_ && static_cast<int64_t>(run.size()) >= kMinKernelCopyBytes && CopyRun(run)) {
+      return;
+    }
+    Append(run);
+  }
+  // False when the kernel cannot copy between the two files: the run is
+  // then written from the map, and so is every later one.
+  bool CopyRun(std::string_view run) {
+    Send(buffer_);
+    buffer_.clear();
+    if (!ok_) return true;
+    auto size = static_cast<int64_t>(run.size());
+    int64_t copied =
+        CopyDescriptorRange(source_.Handle(), source_.FileOffsetOf(run), stream_.Handle(), size);
+    if (copied < 0) {
+      kernelCopy_ = false;
+      return false;
+    }
+    // Fewer bytes than the map shows: the source was cut short meanwhile.
+    ok_ = copied == size;
+    return true;
+  }
   void Send(std::string_view bytes) {
     if (!ok_ || bytes.empty()) return;
     auto size = static_cast<int64_t>(bytes.size());
@@ -66,8 +120,12 @@ class TOutput {
   }
 
   TVovovODEStream& stream_;
+  const TVovovODEFileData& source_;
   int64_t position_;
   std::string buffer_;
+  // Source bytes put but not yet written or copied.
+  std::string_view run_;
+  bool kernelCopy_;
   bool ok_ = true;
 };
 
@@ -129,7 +187,7 @@ bool TDocumentWriter::Write() {
   if (!AllReadable()) return false;
   int64_t start = stream_.Position();
   if (start < 0) return false;
-  TOutput out(stream_, start);
+  TOutput out(stream_, start, document_.FileData);
   document_.XRefEntries.resize(static_cast<size_t>(highest_) + 1);
   for (int32_t i = 0; i <= highest_; ++i) {
     document_.XRefEntries[static_cast<size_t>(i)].ObjectNumber = i;
@@ -146,7 +204,8 @@ bool TDocumentWriter::Write() {
   WriteTable(out);
   WriteTrailer(out);
   out.Put("startxref\n" + IntToText(tablePosition) + "\n%%EOF\n");
-  return out.Flush();
+  // Bytes read from a map that faulted were zeros, not the file's.
+  return out.Flush() && !document_.FileData.Faulted();
 }
 
 // Keys are unlinked, never released: the document keeps using the trailer
@@ -193,7 +252,7 @@ bool TDocumentWriter::AllReadable() {
       TPDFObject* parsed = obj->GetObject();
       if (parsed == nullptr) return false;
       if (PDFCast<TPDFNull>(parsed) != nullptr &&
-          document_.GetIndObjText(obj.get()) == obj->UnreadableSlotText()) {
+          document_.GetIndObjText(obj) == obj->UnreadableSlotText()) {
         return false;
       }
     }
@@ -213,11 +272,13 @@ bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
   if (entry.InUse) return true;
   std::string built;
   std::string_view text;
+  bool fromSource = false;
   if (!obj.Parsed && !obj.InObjectStream) {
     std::string_view file = ObjectFileText(document_, obj);
     if (file.empty()) return true;
     TPDFObjectScan scan = ScanIndObj(document_, obj);
     if (ScanMatchesObject(scan, obj)) text = file.substr(scan.Begin, scan.End - scan.Begin);
+    fromSource = !text.empty();
   }
   if (text.empty()) {
     if (obj.GetObject() != nullptr && encryptionState_ == 1 && obj.Decrypted) obj.Encrypt();
@@ -229,7 +290,11 @@ bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
   entry.InUse = true;
   entry.Offset = out.Position();
   entry.Generation = std::clamp(obj.Generation, 0, kMaxGeneration);
-  out.Put(text);
+  if (fromSource) {
+    out.PutSource(text);
+  } else {
+    out.Put(text);
+  }
   if (text.back() != '\n' && text.back() != '\r') out.Put("\n");
   return true;
 }

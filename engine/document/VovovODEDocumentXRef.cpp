@@ -10,17 +10,17 @@
 namespace ostrinel {
 namespace {
 
-// Slots of XRefEntries at the start of a read; the array doubles whenever
-// fewer than kMinFreeXRefSlots remain, so large tables grow in few steps.
+// Slots of XRefEntries reserved at the start of a read; beyond them the
+// array grows geometrically, and only slots in use are ever written.
 constexpr size_t kInitialXRefSlots = 1000;
-constexpr size_t kMinFreeXRefSlots = 10;
 
 }  // namespace
 
 bool TPDFDocument::ReadXRef() {
   if (Trailer != nullptr) Trailer->ReleaseTree();
   Trailer = nullptr;
-  XRefEntries.assign(kInitialXRefSlots, TPDFXRefEntry());
+  XRefEntries.clear();
+  XRefEntries.reserve(kInitialXRefSlots);
   XRefEntryCount = 0;
   bool read = false;
   {
@@ -61,13 +61,12 @@ void TPDFDocument::AddXRefEntry(int32_t objectNumber, int64_t first, char type, 
         first >= 0 && first <= kMaxObjectNumber ? static_cast<int32_t>(first) : -1;
     entry.StreamIndex = second;
   }
-  if (static_cast<size_t>(XRefEntryCount) >= XRefEntries.size()) {
-    XRefEntries.resize(std::max(kInitialXRefSlots, XRefEntries.size() * 2));
+  if (static_cast<size_t>(XRefEntryCount) < XRefEntries.size()) {
+    XRefEntries[static_cast<size_t>(XRefEntryCount)] = entry;
+  } else {
+    XRefEntries.push_back(entry);
   }
-  XRefEntries[static_cast<size_t>(XRefEntryCount++)] = entry;
-  if (XRefEntries.size() - static_cast<size_t>(XRefEntryCount) < kMinFreeXRefSlots) {
-    XRefEntries.resize(XRefEntries.size() * 2);
-  }
+  ++XRefEntryCount;
 }
 
 // The newest trailer is reported first, so only it is kept.

@@ -16,6 +16,9 @@ class TPDFObject;
 
 class TPDFIndObj {
  public:
+  // A record of no document yet; the document's list (TPDFIndObjList)
+  // makes its records so and sets Document.
+  TPDFIndObj() = default;
   // document owns the new record (in its IndObjs) and outlives it.
   explicit TPDFIndObj(TPDFDocument* document) : Document(document) {}
   TPDFIndObj(const TPDFIndObj&) = delete;
@@ -64,21 +67,23 @@ class TPDFIndObj {
   // feed, "endobj" and a line feed. Empty when the object cannot be parsed.
   std::string GetWrittenText();
 
+  // The fields are ordered by size, so that a record takes 56 bytes: files
+  // list millions of them.
   // The owning document.
-  TPDFDocument* Document;
-  int32_t ObjectNumber = 0;
-  int32_t Generation = 0;
-  bool Parsed = false;
+  TPDFDocument* Document = nullptr;
   // Owned by the document's store; nil until parsed.
   TPDFObject* Object = nullptr;
   // The object's text in the file; TextOffset 0 means there is none.
   int64_t TextOffset = 0;
   int64_t TextLength = 0;
+  int32_t ObjectNumber = 0;
+  int32_t Generation = 0;
+  int32_t StreamObjectNumber = 0;
+  int32_t StreamIndex = 0;
+  bool Parsed = false;
   // The strings and stream data inside Object are plain.
   bool Decrypted = false;
   bool InObjectStream = false;
-  int32_t StreamObjectNumber = 0;
-  int32_t StreamIndex = 0;
 
  private:
   // True when this object's strings and streams go through the cipher.

@@ -60,10 +60,10 @@ uint64_t ReadBigEndian(const std::string& data, size_t pos, int width) {
 
 }  // namespace
 
-std::string TPDFXRefReader::ReadBlock(int64_t offset, int64_t count) const {
+std::string_view TPDFXRefReader::ReadBlock(int64_t offset, int64_t count) const {
   offset = std::max<int64_t>(offset, 0);
   auto size = static_cast<int64_t>(source_.size());
-  if (offset >= size || count <= 0) return std::string();
+  if (offset >= size || count <= 0) return std::string_view();
   return source_.substr(static_cast<size_t>(offset),
                         static_cast<size_t>(std::min(count, size - offset)));
 }
@@ -78,7 +78,7 @@ int64_t TPDFXRefReader::FindStartXRef() const {
   if (start == std::string::npos) return 0;
   size_t from = start + keyword.size();
   TVovovODEStringList lines;
-  lines.SetText(source_.substr(from, eof - from));
+  lines.SetText(std::string(source_.substr(from, eof - from)));
   int64_t result = 0;
   for (int i = 0; i < lines.Count(); ++i) {
     std::string line = TrimText(lines.GetString(i));
@@ -144,7 +144,7 @@ void TPDFXRefReader::Withdraw(const TChain& chain) {
 
 TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadOneSection(int64_t offset) {
   int64_t start = std::max<int64_t>(offset - kSectionLeadBytes, 0);
-  std::string probe = ReadBlock(start, kSectionProbeBytes);
+  std::string_view probe = ReadBlock(start, kSectionProbeBytes);
   size_t tail = probe.find("txref");
   size_t xref = probe.find("xref");
   size_t obj = probe.find(" obj");
@@ -172,7 +172,7 @@ TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadXRefTable(int64_t p) {
 // subsections end at a comment, at "trailer", or at a header whose first
 // number is out of range or whose count is 0 or missing.
 TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
-  std::string head = ReadBlock(p, kSubsectionHeadBytes);
+  std::string_view head = ReadBlock(p, kSubsectionHeadBytes);
   if (head.substr(0, 3).find('%') != std::string::npos ||
       head.find(kTrailerKeyword) != std::string::npos) {
     return TSubsection::kEnd;
@@ -185,7 +185,7 @@ TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
   auto takeDigits = [&] {
     size_t from = i;
     while (i < head.size() && IsDigit(head[i])) ++i;
-    return head.substr(from, i - from);
+    return std::string(head.substr(from, i - from));
   };
   if (!skipToDigit()) return TSubsection::kBroken;
   int64_t first = TextToIntDef(takeDigits(), -1);
@@ -197,11 +197,11 @@ TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
   if (!skipToDigit()) return TSubsection::kBroken;
   p += static_cast<int64_t>(i);
 
-  std::string block = ReadBlock(p, int64_t{count} * kEntryStride);
+  std::string_view block = ReadBlock(p, int64_t{count} * kEntryStride);
   size_t pos = 0;
   for (int32_t k = 0; k < count && pos + kEntryBodyBytes <= block.size(); ++k) {
-    int64_t offset = TextToInt64Def(block.substr(pos, 10), 0);
-    int32_t generation = TextToIntDef(block.substr(pos + 11, 5), 0);
+    int64_t offset = TextToInt64Def(std::string(block.substr(pos, 10)), 0);
+    int32_t generation = TextToIntDef(std::string(block.substr(pos + 11, 5)), 0);
     Report(first + k, offset, block[pos + 17], generation);
     pos += kEntryBodyBytes;
     while (pos < block.size() && IsTableBlank(block[pos])) ++pos;
@@ -211,7 +211,7 @@ TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
 }
 
 TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadTableTrailer(int64_t p) {
-  std::string rest = ReadBlock(p, kTrailerBytes).substr(kTrailerKeyword.size());
+  std::string rest(ReadBlock(p, kTrailerBytes).substr(kTrailerKeyword.size()));
   if (rest.find("<<") == std::string::npos || rest.find(">>") == std::string::npos) return {};
   TPDFStructure store;
   auto* dict = PDFCast<TPDFDictionary>(store.ParseObject(rest));
@@ -227,7 +227,7 @@ TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadTableTrailer(int64_t p) {
 }
 
 TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadXRefStream(int64_t p) {
-  std::string window = ReadBlock(p, kStreamHeadBytes);
+  std::string window(ReadBlock(p, kStreamHeadBytes));
   TPDFStructure store;
   int consumed = 0;
   auto* dict = PDFCast<TPDFDictionary>(store.ParseObjectWithLength(window, consumed));
@@ -283,7 +283,7 @@ void TPDFXRefReader::ReadStreamEntries(TPDFDictionary* dict, const std::string& 
   }
   auto* length = PDFCast<TPDFNumeric>(dict->GetValue("Length"));
   if (length == nullptr) return;
-  std::string data = ReadBlock(windowStart + static_cast<int64_t>(i), length->GetInteger());
+  std::string data(ReadBlock(windowStart + static_cast<int64_t>(i), length->GetInteger()));
   if (data.empty()) return;
 
   TPDFStream* stream = dict->Store()->MakeStream(data);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrinel {
@@ -34,7 +35,7 @@ class TPDFXRefReader {
   using SectionHandler = std::function<void(int64_t offset)>;
 
   // source must outlive the reader; offsets are 0-based positions in it.
-  explicit TPDFXRefReader(const std::string& source) : source_(source) {}
+  explicit TPDFXRefReader(std::string_view source) : source_(source) {}
   TPDFXRefReader(const TPDFXRefReader&) = delete;
   TPDFXRefReader& operator=(const TPDFXRefReader&) = delete;
 
@@ -49,8 +50,8 @@ class TPDFXRefReader {
   // chain as read. What was reported before a failure stays reported.
   bool ReadSection(int64_t offset);
   // At most count bytes of the source from offset on; a negative offset
-  // counts as 0, and nothing left gives empty bytes.
-  std::string ReadBlock(int64_t offset, int64_t count) const;
+  // counts as 0, and nothing left gives empty bytes. A view of the source.
+  std::string_view ReadBlock(int64_t offset, int64_t count) const;
 
   EntryHandler OnEntry;
   TrailerHandler OnTrailer;
@@ -83,7 +84,7 @@ class TPDFXRefReader {
   void Report(int64_t objectNumber, int64_t first, char type, int64_t second);
   void Withdraw(const TChain& chain);
 
-  const std::string& source_;
+  std::string_view source_;
   // Sections already met during this reader's life, and those of them that
   // failed; a link to one of them ends its chain without reading it again.
   std::set<int64_t> seen_;

@@ -97,9 +97,13 @@ int TVovovODE::SetXMPMetadata(const std::string& text) {
   });
 }
 
+// A packet read from a mapped file that another program cut short meanwhile
+// holds zeros where the file's bytes were.
 std::string TVovovODE::GetXMPMetadata() {
   return Guarded(std::string(), [&] {
-    return selectedDocument_ != nullptr ? selectedDocument_->GetXMPMetadata() : std::string();
+    if (selectedDocument_ == nullptr) return std::string();
+    std::string packet = selectedDocument_->GetXMPMetadata();
+    return selectedDocument_->FileData.Faulted() ? std::string() : packet;
   });
 }
 

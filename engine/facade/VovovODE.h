@@ -54,7 +54,8 @@ class TVovovODE {
   // Sets the selected document's /ModDate to now (which stays even when the
   // save fails) and writes the document in full to the file named by name
   // (PDF text form), replacing it only once the new file is complete. 1 when
-  // written, else 0.
+  // written, else 0 (also when the loaded file was cut short by another
+  // program meanwhile).
   int SaveToFile(const std::string& name);
   // SaveToFile as options say; 0 too when the verification refuses the
   // written file, which is then removed, the target left as it was.
@@ -66,7 +67,8 @@ class TVovovODE {
   // was.
   int SetXMPMetadata(const std::string& text);
   // The selected document's XMP packet, decoded (and decrypted); empty when
-  // it has none or it cannot be read.
+  // it has none or it cannot be read, also when the document's file was cut
+  // short by another program while it was loaded.
   std::string GetXMPMetadata();
 
   // --- Metadata inventory (VovovODEInventory.cpp) ---

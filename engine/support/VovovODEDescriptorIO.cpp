@@ -12,6 +12,13 @@ namespace {
 // are split into pieces of this size.
 constexpr std::int64_t kMaxTransferPerCall = 1 << 30;
 
+// Errors that say the kernel cannot copy between the two files (another
+// file system on an older kernel, a file system without the call, a kernel
+// without it) rather than that the copy failed.
+bool IsUnsupportedCopy(int error) {
+  return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+}
+
 }  // namespace
 
 std::int64_t ReadDescriptor(int handle, void* buffer, std::int64_t count) {
@@ -33,6 +40,23 @@ std::int64_t WriteDescriptor(int handle, const void* buffer, std::int64_t count)
     const ssize_t n =
         ::write(handle, static_cast<const char*>(buffer) + done, static_cast<size_t>(piece));
     if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t CopyDescriptorRange(int source, std::int64_t offset, int target,
+                                 std::int64_t count) {
+  if (source < 0 || target < 0 || offset < 0) return -1;
+  std::int64_t done = 0;
+  loff_t from = offset;
+  while (done < count) {
+    const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
+    const ssize_t n =
+        ::copy_file_range(source, &from, target, nullptr, static_cast<size_t>(piece), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && done == 0 && IsUnsupportedCopy(errno)) return -1;
     if (n <= 0) break;
     done += n;
   }

@@ -29,6 +29,8 @@ class TVovovODEReplacementFile final : public TVovovODEStream {
   std::int64_t Read(void* buffer, std::int64_t count) override;
   std::int64_t Write(const void* buffer, std::int64_t count) override;
   std::int64_t Seek(std::int64_t offset, TVovovODESeekOrigin origin) override;
+  // The new file's descriptor until Commit, -1 after.
+  int Handle() const override { return handle_; }
 
   // Flushes the written content to the disk, closes the new file and renames
   // it over the target. True when all of that succeeded; false leaves the

@@ -27,6 +27,10 @@ class TVovovODEStream {
   // Moves the position and gives the new one, or -1 when the move is
   // refused (the position then stays where it was).
   virtual std::int64_t Seek(std::int64_t offset, TVovovODESeekOrigin origin) = 0;
+  // The descriptor of the file under the stream, valid for the stream's
+  // life, so that a file can be mapped or written by kernel copies; -1 when
+  // the stream is no file.
+  virtual int Handle() const { return -1; }
 
   // The current position, or -1 when the stream cannot tell.
   std::int64_t Position() { return Seek(0, TVovovODESeekOrigin::Current); }

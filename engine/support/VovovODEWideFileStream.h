@@ -43,8 +43,7 @@ class TVovovODEWideFileStream final : public TVovovODEStream {
   // Gives the new position as lseek reports it, -1 on failure.
   std::int64_t Seek(std::int64_t offset, TVovovODESeekOrigin origin) override;
 
-  // The file descriptor; valid for the stream's whole life.
-  int Handle() const { return handle_; }
+  int Handle() const override { return handle_; }
 
  private:
   int handle_ = -1;

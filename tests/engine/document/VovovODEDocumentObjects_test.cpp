@@ -39,9 +39,9 @@ TEST(BuildIndObjListTest, OrdersByOffsetAndEndsTextsAtTheNextObjectOrSection) {
   EXPECT_EQ(doc->IndObjs[0]->ObjectNumber, 3);
   EXPECT_EQ(doc->IndObjs[1]->ObjectNumber, 1);
   EXPECT_EQ(doc->IndObjs[2]->ObjectNumber, 2);
-  EXPECT_EQ(doc->GetIndObjText(doc->IndObjs[1].get()), "1 0 obj\n(one)\nendobj\n");
+  EXPECT_EQ(doc->GetIndObjText(doc->IndObjs[1]), "1 0 obj\n(one)\nendobj\n");
   // The last object ends where the cross-reference section starts.
-  EXPECT_EQ(doc->GetIndObjText(doc->IndObjs[2].get()), "2 0 obj\n(two)\nendobj\n");
+  EXPECT_EQ(doc->GetIndObjText(doc->IndObjs[2]), "2 0 obj\n(two)\nendobj\n");
   EXPECT_EQ(TextOf(*doc, 2), "(two)");
 }
 

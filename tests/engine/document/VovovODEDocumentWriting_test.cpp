@@ -21,6 +21,7 @@
 #include "structure/VovovODEStructure.h"
 #include "support/ReadFile.h"
 #include "support/VovovODEStream.h"
+#include "support/VovovODEWideFileStream.h"
 
 namespace ostrinel {
 namespace {
@@ -435,6 +436,38 @@ TEST(SaveToFileTest, ReplacesTheFileItWasLoadedFrom) {
   EXPECT_EQ(written, Save(*doc));
   EXPECT_EQ(doc->SourceFileSize, static_cast<int64_t>(written.size()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// Loaded from a file, a document maps it and its unchanged objects reach the
+// new file by kernel copies: the bytes are those a save from memory writes,
+// also over the very file that is mapped, and again after that.
+TEST(SaveToFileTest, MappedSourceWritesWhatASaveFromMemoryWrites) {
+  TempDir dir;
+  TinyPdf pdf;
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Object(2, "<< /Type /Pages /Kids [ 3 0 R 5 0 R ] /Count 2 >>");
+  pdf.Object(3, "<< /Type /Page /Parent 2 0 R >>");
+  pdf.Object(4, "<< /Producer (a run of small objects around a large one) >>");
+  pdf.Object(5, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>");
+  pdf.Stream(6, "", std::string(300'000, 'x'));
+  pdf.Object(7, "<< /Title (after the large one) >>");
+  const std::string source = pdf.Finish(pdf.Table("/Root 1 0 R /Info 4 0 R /Extra 7 0 R"));
+  const std::filesystem::path path = dir.Write("doc.pdf", source);
+  TPDFDocument fromMemory;
+  TVovovODEMemoryStream memory(source);
+  ASSERT_TRUE(fromMemory.LoadFromStream(memory));
+  const std::string expected = Save(fromMemory);
+
+  TPDFDocument mapped;
+  {
+    TVovovODEWideFileStream file(AsciiWide(path.string()), TVovovODEWideFileStream::kModeRead);
+    ASSERT_TRUE(mapped.LoadFromStream(file));
+  }
+  ASSERT_GE(mapped.FileData.Handle(), 0) << "a load from a file maps it";
+  for (const char* target : {"copy.pdf", "doc.pdf", "again.pdf"}) {
+    ASSERT_TRUE(mapped.SaveToFile(AsciiWide((dir / target).string()))) << target;
+    EXPECT_EQ(ReadFile(dir / target), expected) << target;
+  }
 }
 
 // Failures are injected into a child process: a file size limit makes

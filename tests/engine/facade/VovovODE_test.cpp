@@ -146,6 +146,40 @@ TEST_F(FacadeTest, SaveOverTheLoadedFile) {
   EXPECT_EQ(engine.SaveToFile((dir / "no-such-folder" / "b.pdf").string()), 0);
 }
 
+// Another program cuts the loaded file short: the packet reads as missing and
+// saves fail, over the file and elsewhere, instead of ending the program.
+TEST_F(FacadeTest, FileCutShortWhileLoadedFailsReadAndSave) {
+  const std::string content(200000, 'c');
+  const std::string path =
+      dir.Write("a.pdf",
+                PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R /Metadata 5 0 R >>"},
+                              {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
+                              {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"},
+                              {4, "stream:|" + content},
+                              {5, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta/>"}}))
+          .string();
+  struct TCut {
+    const char* what;
+    uintmax_t size;
+  } cuts[] = {
+      {"inside the first page, which reads as zeros without a fault", 100},
+      {"before the content and the packet, whose pages fault", 5000},
+  };
+  for (size_t i = 0; i < std::size(cuts); ++i) {
+    SCOPED_TRACE(std::string("row ") + std::to_string(i) + ": " + cuts[i].what);
+    const std::string bytes = ReadFile(path);
+    ASSERT_EQ(engine.LoadFromFile(path), 1);
+    std::filesystem::resize_file(path, cuts[i].size);
+    EXPECT_EQ(engine.GetXMPMetadata(), "");
+    EXPECT_EQ(engine.SaveToFile((dir / "out.pdf").string()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
+    EXPECT_EQ(engine.SaveToFile(path), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), cuts[i].size) << "the failed save kept the file";
+    engine.ReleaseLoadedDocuments();
+    dir.Write("a.pdf", bytes);
+  }
+}
+
 // An encryption the engine cannot handle: the packet cannot be emptied, so
 // the answer says so and the caller keeps the file as it is.
 TEST_F(FacadeTest, UnhandledEncryptionRefusesTheChange) {

@@ -1,0 +1,61 @@
+// The bytes of a loaded file, as one read-only view. A load from a file maps
+// the file (only the pages that parsing touches are read from the disk); a
+// load from any other stream, and every caller that assigns bytes, holds them
+// in memory. Parsers slice the view; the writer copies ranges of a mapped
+// file with the kernel through Handle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ostrinel {
+
+class TVovovODEFileData {
+ public:
+  TVovovODEFileData();
+  ~TVovovODEFileData();
+  TVovovODEFileData(const TVovovODEFileData&) = delete;
+  TVovovODEFileData& operator=(const TVovovODEFileData&) = delete;
+
+  // Holds bytes in memory; any map held before is released.
+  TVovovODEFileData& operator=(std::string bytes);
+  // Maps the file open on handle, read-only, from byte from to its end, and
+  // keeps a duplicate of handle for kernel copies. False, leaving the data
+  // empty, when the file cannot be mapped (no regular file, an empty one,
+  // no free guard slot): the caller reads it instead.
+  bool MapFile(int handle, std::int64_t from);
+  // Empties the data and releases the map or the bytes.
+  void Clear();
+  // Drops the first count bytes (at most all) from the view.
+  void RemovePrefix(std::size_t count);
+
+  std::string_view View() const { return view_; }
+  operator std::string_view() const { return view_; }
+  std::size_t size() const { return view_.size(); }
+  bool empty() const { return view_.empty(); }
+  const char* data() const { return view_.data(); }
+
+  // The descriptor of the mapped file, valid while the data holds the map;
+  // -1 for bytes in memory.
+  int Handle() const;
+  // The file offset of bytes, a range of View(): where the kernel finds
+  // them through Handle.
+  std::int64_t FileOffsetOf(std::string_view bytes) const;
+  // True once a read of the map met a page that the file no longer has, or
+  // when the file is now shorter than the map: another program cut it short,
+  // reads of the lost part gave zeros, and nothing read from the data since
+  // the load can be trusted.
+  bool Faulted() const;
+
+  class TOwner;
+
+ private:
+  std::unique_ptr<TOwner> owner_;
+  std::string_view view_;
+  // File offset of view_'s first byte.
+  std::int64_t viewStart_ = 0;
+};
+
+}  // namespace ostrinel

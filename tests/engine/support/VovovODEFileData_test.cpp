@@ -1,0 +1,122 @@
+// The bytes of a loaded file: a map of the file or bytes in memory, the file
+// offsets the writer's kernel copies use, and the guard that turns reads of a
+// file cut short by another program into zeros and a noted fault.
+#include "support/VovovODEFileData.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "engine/support/TempDir.h"
+
+namespace ostrinel {
+namespace {
+
+// A descriptor opened read-only, closed with the object.
+class OpenFile {
+ public:
+  explicit OpenFile(const std::filesystem::path& path)
+      : handle(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~OpenFile() {
+    if (handle >= 0) close(handle);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  const int handle;
+};
+
+TEST(FileDataTest, MapsAFileFromAPositionAndTellsFileOffsets) {
+  TempDir dir;
+  const auto path = dir.Write("a.pdf", "0123456789");
+  TVovovODEFileData data;
+  {
+    OpenFile file(path);
+    ASSERT_TRUE(data.MapFile(file.handle, 2));
+    EXPECT_GE(data.Handle(), 0);
+    EXPECT_NE(data.Handle(), file.handle);
+  }
+  // The map keeps a descriptor of its own once the loader's is closed.
+  EXPECT_EQ(data.View(), "23456789");
+  EXPECT_EQ(data.FileOffsetOf(data.View().substr(3)), 5);
+  data.RemovePrefix(2);
+  EXPECT_EQ(data.View(), "456789");
+  EXPECT_EQ(data.FileOffsetOf(data.View()), 4);
+  char byte = 0;
+  EXPECT_EQ(pread(data.Handle(), &byte, 1, data.FileOffsetOf(data.View())), 1);
+  EXPECT_EQ(byte, '4');
+  EXPECT_FALSE(data.Faulted());
+  data.Clear();
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(data.Handle(), -1);
+}
+
+TEST(FileDataTest, RefusesWhatCannotBeMapped) {
+  TempDir dir;
+  OpenFile empty(dir.Write("empty.pdf", ""));
+  OpenFile small(dir.Write("small.pdf", "abc"));
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  TVovovODEFileData data;
+  EXPECT_FALSE(data.MapFile(empty.handle, 0));
+  EXPECT_FALSE(data.MapFile(small.handle, 3)) << "nothing left after the position";
+  EXPECT_FALSE(data.MapFile(pipeEnds[0], 0));
+  EXPECT_TRUE(data.empty());
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+}
+
+TEST(FileDataTest, BytesInMemoryHaveNoFile) {
+  TVovovODEFileData data;
+  data = std::string("%PDF-1.4 junk");
+  data.RemovePrefix(5);
+  EXPECT_EQ(data.View(), "1.4 junk");
+  EXPECT_EQ(data.Handle(), -1);
+  EXPECT_FALSE(data.Faulted());
+}
+
+// Another program truncates the file while it is mapped: reads of the lost
+// pages give zeros instead of ending the program, and the data says so.
+TEST(FileDataTest, FileCutShortReadsAsZerosAndFaults) {
+  TempDir dir;
+  const long page = sysconf(_SC_PAGESIZE);
+  const auto path = dir.Write("a.pdf", std::string(static_cast<size_t>(3 * page), 'x'));
+  TVovovODEFileData data;
+  {
+    OpenFile file(path);
+    ASSERT_TRUE(data.MapFile(file.handle, 0));
+  }
+  EXPECT_EQ(data.View()[static_cast<size_t>(2 * page)], 'x');
+  ASSERT_EQ(truncate(path.c_str(), 10), 0);
+  EXPECT_EQ(data.View()[5], 'x');
+  const volatile char* lost = data.data() + 2 * page + 7;
+  EXPECT_EQ(*lost, '\0');
+  EXPECT_TRUE(data.Faulted());
+  TVovovODEFileData other;
+  other = std::string("bytes");
+  EXPECT_FALSE(other.Faulted());
+}
+
+// A SIGBUS that hits no guarded map still ends the program as it would have.
+TEST(FileDataDeathTest, FaultOutsideEveryMapStillEndsTheProgram) {
+  TempDir dir;
+  const long page = sysconf(_SC_PAGESIZE);
+  const auto path = dir.Write("b.pdf", std::string(static_cast<size_t>(2 * page), 'x'));
+  TVovovODEFileData guarded;
+  OpenFile file(path);
+  ASSERT_TRUE(guarded.MapFile(file.handle, 0));
+  EXPECT_EXIT(
+      {
+        void* plain = mmap(nullptr, static_cast<size_t>(2 * page), PROT_READ, MAP_PRIVATE,
+                           file.handle, 0);
+        if (plain == MAP_FAILED || ftruncate(open(path.c_str(), O_WRONLY), 0) != 0) _exit(0);
+        _exit(static_cast<const volatile char*>(plain)[page]);
+      },
+      ::testing::KilledBySignal(SIGBUS), "");
+}
+
+}  // namespace
+}  // namespace ostrinel
