@@ -20,7 +20,8 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: ostrinel show [--json | --jsonl] [--xml] [BATCH OPTIONS] FILE...\n"
-    "       ostrinel remove [-o OUT | --output-dir DIR] [--jsonl] [BATCH OPTIONS] FILE...\n"
+    "       ostrinel remove [--all] [--dry-run] [-o OUT | --output-dir DIR] [--jsonl]\n"
+    "                       [BATCH OPTIONS] FILE...\n"
     "       ostrinel --help | --version\n";
 
 constexpr char kHelp[] =
@@ -28,11 +29,18 @@ constexpr char kHelp[] =
     "Shows the XMP metadata of PDF files, or removes it by writing each file again.\n"
     "\n"
     "Commands:\n"
-    "  show      print a summary of 13 XMP properties of each FILE\n"
+    "  show      print a summary of 13 XMP properties of each FILE, then its\n"
+    "            document information (Key  value) and every other place where it\n"
+    "            holds metadata (kind  where  detail)\n"
     "    --json    print one JSON array instead: for each FILE its name, whether it\n"
-    "              opened, the message if not, the summary and the full packet\n"
+    "              opened, the message if not, the summary, the full packet, the\n"
+    "              document information (\"info\") and every finding (\"findings\")\n"
     "    --xml     print the full packet after each summary\n"
-    "  remove    empty the XMP metadata of each FILE and write the file over itself\n"
+    "  remove    empty the XMP metadata of each FILE, stamp /ModDate and write the\n"
+    "            file over itself; what it leaves is named on standard error\n"
+    "    --all     remove the document information dictionary and every other kind\n"
+    "              of metadata too (embedded files are reported, not removed)\n"
+    "    --dry-run print what would be removed and left; write nothing\n"
     "    -o, --output OUT  write the result to OUT instead (one FILE only)\n"
     "    --output-dir DIR  write each result below DIR, mirroring the input tree;\n"
     "                      the originals are left as they are\n"
@@ -53,14 +61,58 @@ constexpr char kHelp[] =
     "                      show a progress bar on standard error, or not (default:\n"
     "                      when it is a terminal)\n"
     "\n"
+    "A packet that claims PDF/A or PDF/UA is replaced by one that holds only those\n"
+    "claims. Every written file is opened again and checked (it loads, has the same\n"
+    "pages and none of the removed metadata) before it replaces FILE.\n"
+    "\n"
     "Messages go to standard error, prefixed with the file name; results go to\n"
     "standard output. Exit status: 0 when every FILE succeeded, 1 when any failed,\n"
     "2 for a usage error.\n";
+
+void PrintInventory(std::ostream& out, const Inventory& inventory) {
+  out << "\nDocument information\n" << FormatSummaryTable(Summary{inventory.information});
+  bool first = true;
+  for (const MetadataFinding& finding : inventory.findings) {
+    if (finding.kind == "info") continue;
+    out << (first ? "\n" : "") << FormatFinding(finding) << '\n';
+    first = false;
+  }
+}
+
+// The line on standard error after a remove: what stayed, and how to remove it too.
+std::string LeftMessage(const RemoveReport& report) {
+  const bool more = std::any_of(report.left.begin(), report.left.end(), [](const auto& finding) {
+    return finding.removal == Removal::kWithAll;
+  });
+  std::string text = "left: " + DescribeFindings(report.left);
+  if (more) return text + "; use --all to remove " + (report.left.size() > 1 ? "them" : "it");
+  return text + "; reported only, not removed";
+}
+
+void PrintPlan(std::ostream& out, const RemoveReport& report) {
+  out << (report.removed.empty() ? "Would remove: nothing\n" : "Would remove:\n");
+  for (const MetadataFinding& finding : report.removed) out << "  " << FormatFinding(finding) << '\n';
+  if (!report.left.empty()) out << "Would leave:\n";
+  for (const MetadataFinding& finding : report.left) out << "  " << FormatFinding(finding) << '\n';
+  if (report.claims_kept) out << "Would keep the PDF/A and PDF/UA claims in a new packet\n";
+}
+
+// The kinds a remove took away, each once.
+std::vector<std::string> RemovedKinds(const RemoveReport& report) {
+  std::vector<std::string> kinds;
+  for (const MetadataFinding& finding : report.removed) {
+    if (std::find(kinds.begin(), kinds.end(), finding.kind) == kinds.end()) {
+      kinds.push_back(finding.kind);
+    }
+  }
+  return kinds;
+}
 
 void PrintTable(std::ostream& out, const std::string& name, bool heading, bool xml,
                 const Summary& summary, const CliView& view) {
   if (heading) out << name << ":\n";
   out << FormatSummaryTable(summary);
+  PrintInventory(out, view.GetInventory());
   if (xml) out << '\n' << view.Packet() << '\n';
 }
 
@@ -153,6 +205,21 @@ std::string RemoveTarget(const CliOptions& options, const BatchPlan& plan, std::
   return std::string();
 }
 
+// What a remove of the file would take away and leave; nothing is written.
+FileReport PlanFile(const CliOptions& options, bool heading, const BatchFile& file,
+                    BatchWorker& worker) {
+  worker.view.BeginFile(file.name);
+  RemoveReport plan;
+  FileReport report;
+  report.ok = worker.workflow.PlanRemove(file.name, RemoveRequest{options.all, true}, &plan);
+  if (!report.ok) return report;
+  std::ostringstream out;
+  if (heading) out << file.name << ":\n";
+  PrintPlan(out, plan);
+  report.out = out.str();
+  return report;
+}
+
 // With --jsonl the file is first opened quietly, for the entry and for what there is
 // to remove; the remove then shows its messages as without it.
 FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::size_t index,
@@ -171,7 +238,11 @@ FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::siz
   }
   const std::string target = RemoveTarget(options, plan, index, worker.view);
   FileReport report;
-  report.ok = !target.empty() && worker.workflow.RemoveMetadata(target) == RemoveOutcome::kFinished;
+  report.ok = !target.empty() && worker.workflow.RemoveMetadata(
+                                      target, RemoveRequest{options.all, false}) ==
+                                      RemoveOutcome::kFinished;
+  const RemoveReport& done = worker.view.LastRemoveReport();
+  if (report.ok && !done.left.empty()) worker.view.ShowMessage(LeftMessage(done));
   if (!options.batch.jsonl) return report;
   // A packet that is not well-formed XML is a packet too.
   const bool had_packet =
@@ -181,8 +252,10 @@ FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::siz
                        : target.empty()                           ? "refused"
                        : opened.outcome == OpenResult::kNotLoaded ? "unreadable"
                                                                   : "failed";
-  const std::vector<std::string> removed =
-      report.ok && had_packet ? std::vector<std::string>{"xmp"} : std::vector<std::string>{};
+  std::vector<std::string> removed = report.ok ? RemovedKinds(done) : std::vector<std::string>{};
+  if (report.ok && had_packet && std::find(removed.begin(), removed.end(), "xmp") == removed.end()) {
+    removed.insert(removed.begin(), "xmp");
+  }
   report.out =
       JsonLine(entry, {{"status", JsonString(status)}, {"removed", JsonStringArray(removed)}}) +
       "\n";
@@ -195,8 +268,9 @@ int RunCommand(const CliOptions& options, const BatchPlan& plan, CliContext& con
   const bool show = options.command == CliOptions::kShow;
   const bool heading = plan.files.size() > 1;
   FileTask task = [&](std::size_t index, const BatchFile& file, BatchWorker& worker) {
-    return show ? ShowFile(options, heading, file, worker)
-                : RemoveFile(options, plan, index, worker);
+    if (show) return ShowFile(options, heading, file, worker);
+    if (options.dry_run) return PlanFile(options, heading, file, worker);
+    return RemoveFile(options, plan, index, worker);
   };
   ResultPrinter printer(options);
   BatchSettings settings;

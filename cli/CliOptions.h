@@ -14,12 +14,15 @@ struct CliOptions {
   bool json = false;   // show: one JSON array instead of tables
   bool xml = false;    // show: the full packet after each table
   std::string output;  // remove: the file to write instead of FILE; empty: FILE
+  bool all = false;      // remove: the information dictionary and every other kind too
+  bool dry_run = false;  // remove: say what would go; write nothing
   std::vector<std::string> files;
   BatchOptions batch;  // -r, -j, --output-dir, --files-from, -0, --jsonl, --progress
 };
 
 // Reads the arguments after the program name:
-//   show [--json] [--xml] FILE...    remove [-o OUT | --output OUT] FILE...
+//   show [--json] [--xml] FILE...
+//   remove [--all] [--dry-run] [-o OUT | --output OUT] FILE...
 //   --help | -h                      --version
 // and the batch options of BatchOptions.h after either command. Options may come
 // anywhere after the command; "--" ends them. --help anywhere asks for help. No FILE

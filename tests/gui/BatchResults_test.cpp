@@ -50,14 +50,15 @@ TEST_F(BatchResultsTest, ADropOfSeveralFilesListsAndRemovesThemAll) {
                                       "none.pdf|Opened|"}));
   QTabWidget& pages = Find<QTabWidget>("PageControl1");
   EXPECT_EQ(pages.currentWidget()->objectName(), "TabResults");
-  EXPECT_EQ(pages.tabText(2), "Results");
+  EXPECT_EQ(pages.tabText(4), "Results");
 
   MessageBox::ResetAnswers();
   MessageBox::SetNextAnswer(QMessageBox::Ok);
   engine_->calls.clear();
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
   EXPECT_EQ(engine_->calls,
-            (std::vector<std::string>{"load " + a, "set ", "save " + a, "release", "load " + none,
+            (std::vector<std::string>{"load " + a, "get", "findings", "set ", "save " + a, "release",
+                                      "load " + none, "get", "findings",
                                       "set ", "save " + none, "release"}));
   EXPECT_EQ(Rows(),
             (std::vector<std::string>{"a.pdf|Clear Metadata Information Finished!|XMP metadata",
@@ -78,7 +79,7 @@ TEST_F(BatchResultsTest, WaitWindowCountsFiles) {
   window_->OpenDroppedFiles({a, b});
   MessageBox::SetNextAnswer(QMessageBox::Ok);
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
-  EXPECT_EQ(seen, (std::vector<std::string>{"0/2", "0/2", "1/2", "1/2", "0/2", "1/2"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"0/2", "1/2", "0/2", "1/2"})) << "one load per file";
   // one file: the bar is busy again (no maximum)
   window_->OpenDroppedFiles({a});
   EXPECT_TRUE(seen.back().ends_with("/0")) << seen.back();
