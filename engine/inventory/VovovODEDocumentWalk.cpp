@@ -1,0 +1,175 @@
+#include "inventory/VovovODEDocumentWalk.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEIndObj.h"
+#include "document/VovovODEPageTree.h"
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODEPDFDocEncoding.h"
+#include "support/VovovODEPDFText.h"
+#include "support/VovovODEUnicode.h"
+
+namespace ostrinel {
+namespace {
+
+// The indirect object numbered number, parsed and made plain; nil when the
+// document has none.
+TPDFObject* PlainIndirect(TPDFDocument& document, int32_t number) {
+  TPDFIndObj* obj = document.FindIndObj(number);
+  if (obj == nullptr) return nullptr;
+  obj->Decrypt();
+  return obj->GetObject();
+}
+
+int32_t EncryptObjectNumber(TPDFDocument& document) {
+  auto* ref = PDFCast<TPDFIndRef>(document.Trailer->GetValue("Encrypt"));
+  return ref != nullptr ? ref->GetObjectNumber() : 0;
+}
+
+// Walks the tree of one indirect object: visits its dictionaries and notes
+// the references it holds. Containers are entered once each.
+class TObjectTreeWalk {
+ public:
+  TObjectTreeWalk(const std::function<void(const TPDFReachedDictionary&)>& visit,
+                  std::vector<int32_t>& references)
+      : visit_(visit), references_(references) {}
+
+  void Walk(TPDFObject* root, int32_t number, int32_t generation) {
+    std::vector<TPDFObject*> pending{root};
+    while (!pending.empty()) {
+      TPDFObject* obj = pending.back();
+      pending.pop_back();
+      if (auto* ref = PDFCast<TPDFIndRef>(obj)) {
+        references_.push_back(ref->GetObjectNumber());
+        continue;
+      }
+      auto* stream = PDFCast<TPDFStream>(obj);
+      auto* dict = stream != nullptr ? stream->GetDictionary() : PDFCast<TPDFDictionary>(obj);
+      if (dict != nullptr && entered_.insert(dict).second) {
+        visit_(TPDFReachedDictionary{dict, stream, number, generation});
+        TPDFName* key = nullptr;
+        TPDFObject* value = nullptr;
+        for (int i = 0; dict->GetEntry(i, key, value); ++i) pending.push_back(value);
+      } else if (auto* array = PDFCast<TPDFArray>(obj); array && entered_.insert(array).second) {
+        for (int i = 0; i < array->Count(); ++i) pending.push_back(array->GetItem(i));
+      }
+    }
+  }
+
+ private:
+  const std::function<void(const TPDFReachedDictionary&)>& visit_;
+  std::vector<int32_t>& references_;
+  std::unordered_set<const TPDFObject*> entered_;
+};
+
+void CollectTrailerReferences(TPDFDictionary* trailer, std::vector<int32_t>& references) {
+  TPDFName* key = nullptr;
+  TPDFObject* value = nullptr;
+  std::function<void(const TPDFReachedDictionary&)> ignore = [](const TPDFReachedDictionary&) {};
+  TObjectTreeWalk walk(ignore, references);
+  for (int i = 0; trailer->GetEntry(i, key, value); ++i) walk.Walk(value, 0, 0);
+}
+
+}  // namespace
+
+void VisitReachableDictionaries(TPDFDocument& document,
+                                const std::function<void(const TPDFReachedDictionary&)>& visit) {
+  std::vector<int32_t> pending;
+  CollectTrailerReferences(document.Trailer, pending);
+  std::unordered_set<int32_t> entered{EncryptObjectNumber(document), 0};
+  TObjectTreeWalk walk(visit, pending);
+  while (!pending.empty()) {
+    int32_t number = pending.back();
+    pending.pop_back();
+    if (!entered.insert(number).second) continue;
+    if (TPDFObject* obj = PlainIndirect(document, number)) {
+      walk.Walk(obj, number, document.FindIndObj(number)->Generation);
+    }
+  }
+}
+
+std::vector<TPDFDictionary*> ListPages(TPDFDocument& document) {
+  std::vector<TPDFDictionary*> pages;
+  std::unordered_set<const TPDFDictionary*> entered;
+  // (node, depth), the next node to enter at the back.
+  std::vector<std::pair<TPDFObject*, int>> pending{{document.GetRoot()->GetValue("Pages"), 0}};
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (auto* ref = PDFCast<TPDFIndRef>(node))
+      node = PlainIndirect(document, ref->GetObjectNumber());
+    auto* dict = PDFCast<TPDFDictionary>(node);
+    if (dict == nullptr || depth > kMaxPageTreeDepth || !entered.insert(dict).second) continue;
+    auto* kids = PDFCast<TPDFArray>(dict->GetValue("Kids", true));
+    // Some writers leave out /Type; a node without /Kids is a page then.
+    if (kids == nullptr || dict->GetTypeName() == "Page") {
+      if (dict->GetTypeName() != "Pages") pages.push_back(dict);
+      continue;
+    }
+    for (int i = kids->Count() - 1; i >= 0; --i) pending.emplace_back(kids->GetItem(i), depth + 1);
+  }
+  return pages;
+}
+
+TPDFPlaces::TPDFPlaces(TPDFDocument& document) : catalog_(document.GetRoot()) {
+  std::vector<TPDFDictionary*> pages = ListPages(document);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    pageNumbers_.emplace(pages[i], static_cast<int>(i) + 1);
+  }
+}
+
+std::string TPDFPlaces::Of(const TPDFReachedDictionary& reached) const {
+  if (reached.Dictionary == catalog_) return "catalog";
+  if (int page = PageNumber(reached.Dictionary); page > 0) return "page " + std::to_string(page);
+  return ObjectPlace(reached.ObjectNumber, reached.Generation);
+}
+
+int TPDFPlaces::PageNumber(const TPDFDictionary* page) const {
+  auto found = pageNumbers_.find(page);
+  return found != pageNumbers_.end() ? found->second : 0;
+}
+
+std::string TPDFPageAnnotation::Place() const {
+  std::string page = "page " + std::to_string(PageNumber);
+  return ObjectNumber > 0 ? page + ", " + ObjectPlace(ObjectNumber, Generation) : page;
+}
+
+void VisitPageAnnotations(TPDFDocument& document,
+                          const std::function<void(const TPDFPageAnnotation&)>& visit) {
+  std::vector<TPDFDictionary*> pages = ListPages(document);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    TPDFObject* annots = pages[i]->GetValue("Annots");
+    if (auto* ref = PDFCast<TPDFIndRef>(annots))
+      annots = PlainIndirect(document, ref->GetObjectNumber());
+    auto* array = PDFCast<TPDFArray>(annots);
+    for (int k = 0; array != nullptr && k < array->Count(); ++k) {
+      TPDFPageAnnotation annotation;
+      annotation.PageNumber = static_cast<int>(i) + 1;
+      TPDFObject* item = array->GetItem(k);
+      if (auto* ref = PDFCast<TPDFIndRef>(item)) {
+        annotation.ObjectNumber = ref->GetObjectNumber();
+        annotation.Generation = ref->GetGeneration();
+        item = PlainIndirect(document, annotation.ObjectNumber);
+      }
+      annotation.Annotation = PDFCast<TPDFDictionary>(item);
+      if (annotation.Annotation != nullptr) visit(annotation);
+    }
+  }
+}
+
+std::string ObjectPlace(int32_t objectNumber, int32_t generation) {
+  return "object " + std::to_string(objectNumber) + " " + std::to_string(generation);
+}
+
+std::string PDFTextToUtf8(const std::string& bytes) {
+  if (bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xEF\xBB\xBF")) {
+    return Utf16ToUtf8(PDFTextToWide(bytes));
+  }
+  std::u16string wide;
+  for (char c : bytes) wide += PDFDocEncodingChar(static_cast<uint8_t>(c));
+  return Utf16ToUtf8(wide);
+}
+
+}  // namespace ostrinel
