@@ -28,8 +28,15 @@ int32_t EncryptObjectNumber(TPDFDocument& document) {
   return ref != nullptr ? ref->GetObjectNumber() : 0;
 }
 
+// Containers entered in the tree of one indirect object at most. A parsed
+// object is a tree, its size bounded by its text; the limit ends a walk
+// should containers built in memory ever be shared into a cycle.
+constexpr size_t kMaxContainersPerObject = size_t{1} << 22;
+
 // Walks the tree of one indirect object: visits its dictionaries and notes
-// the references it holds. Containers are entered once each.
+// the references it holds. A parsed object's direct containers belong to it
+// alone, so no set of entered containers is kept (the walk runs over every
+// object of the document for every kind, and such a set cost most of it).
 class TObjectTreeWalk {
  public:
   TObjectTreeWalk(const std::function<void(const TPDFReachedDictionary&)>& visit,
@@ -37,39 +44,46 @@ class TObjectTreeWalk {
       : visit_(visit), references_(references) {}
 
   void Walk(TPDFObject* root, int32_t number, int32_t generation) {
-    std::vector<TPDFObject*> pending{root};
-    while (!pending.empty()) {
-      TPDFObject* obj = pending.back();
-      pending.pop_back();
-      if (auto* ref = PDFCast<TPDFIndRef>(obj)) {
-        references_.push_back(ref->GetObjectNumber());
-        continue;
-      }
+    pending_.assign(1, root);
+    for (size_t entered = 0; !pending_.empty() && entered < kMaxContainersPerObject; ++entered) {
+      TPDFObject* obj = pending_.back();
+      pending_.pop_back();
       auto* stream = PDFCast<TPDFStream>(obj);
       auto* dict = stream != nullptr ? stream->GetDictionary() : PDFCast<TPDFDictionary>(obj);
-      if (dict != nullptr && entered_.insert(dict).second) {
+      if (dict != nullptr) {
         visit_(TPDFReachedDictionary{dict, stream, number, generation});
         TPDFName* key = nullptr;
         TPDFObject* value = nullptr;
-        for (int i = 0; dict->GetEntry(i, key, value); ++i) pending.push_back(value);
-      } else if (auto* array = PDFCast<TPDFArray>(obj); array && entered_.insert(array).second) {
-        for (int i = 0; i < array->Count(); ++i) pending.push_back(array->GetItem(i));
+        for (int i = 0; dict->GetEntry(i, key, value); ++i) Note(value);
+      } else if (auto* array = PDFCast<TPDFArray>(obj)) {
+        for (int i = 0; i < array->Count(); ++i) Note(array->GetItem(i));
       }
     }
   }
 
  private:
+  // References go to the caller, containers onto the stack; other values
+  // hold nothing to visit.
+  void Note(TPDFObject* value) {
+    if (value == nullptr) return;
+    char kind = value->Kind();
+    if (kind == TPDFIndRef::kKind) {
+      references_.push_back(static_cast<TPDFIndRef*>(value)->GetObjectNumber());
+    } else if (kind == TPDFDictionary::kKind || kind == TPDFArray::kKind ||
+               kind == TPDFStream::kKind) {
+      pending_.push_back(value);
+    }
+  }
+
   const std::function<void(const TPDFReachedDictionary&)>& visit_;
   std::vector<int32_t>& references_;
-  std::unordered_set<const TPDFObject*> entered_;
+  std::vector<TPDFObject*> pending_;
 };
 
 void CollectTrailerReferences(TPDFDictionary* trailer, std::vector<int32_t>& references) {
-  TPDFName* key = nullptr;
-  TPDFObject* value = nullptr;
   std::function<void(const TPDFReachedDictionary&)> ignore = [](const TPDFReachedDictionary&) {};
   TObjectTreeWalk walk(ignore, references);
-  for (int i = 0; trailer->GetEntry(i, key, value); ++i) walk.Walk(value, 0, 0);
+  walk.Walk(trailer, 0, 0);
 }
 
 }  // namespace
@@ -78,12 +92,18 @@ void VisitReachableDictionaries(TPDFDocument& document,
                                 const std::function<void(const TPDFReachedDictionary&)>& visit) {
   std::vector<int32_t> pending;
   CollectTrailerReferences(document.Trailer, pending);
-  std::unordered_set<int32_t> entered{EncryptObjectNumber(document), 0};
+  const int32_t highest = document.IndObjNumbers.empty() ? 0 : document.IndObjNumbers.back();
+  std::vector<bool> entered(static_cast<size_t>(highest) + 1, false);
+  entered[0] = true;
+  if (int32_t encrypt = EncryptObjectNumber(document); encrypt > 0 && encrypt <= highest) {
+    entered[static_cast<size_t>(encrypt)] = true;
+  }
   TObjectTreeWalk walk(visit, pending);
   while (!pending.empty()) {
     int32_t number = pending.back();
     pending.pop_back();
-    if (!entered.insert(number).second) continue;
+    if (number <= 0 || number > highest || entered[static_cast<size_t>(number)]) continue;
+    entered[static_cast<size_t>(number)] = true;
     if (TPDFObject* obj = PlainIndirect(document, number)) {
       walk.Walk(obj, number, document.FindIndObj(number)->Generation);
     }
