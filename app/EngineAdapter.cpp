@@ -1,5 +1,7 @@
 #include "EngineAdapter.h"
 
+#include <utility>
+
 #include "facade/VovovODE0724.h"
 
 namespace ostrinel {
@@ -22,8 +24,33 @@ int EngineAdapter::SetXMPMetadata(const std::string& text) {
   return engine_->SetXMPMetadata(text);
 }
 
-int EngineAdapter::SaveToFile(const std::string& utf8Name) {
-  return engine_->SaveToFile(utf8Name);
+std::vector<MetadataFinding> EngineAdapter::ListFindings() {
+  std::vector<MetadataFinding> findings;
+  for (TPDFFinding& finding : engine_->ListFindings()) {
+    findings.push_back({std::move(finding.Kind), std::move(finding.Where),
+                        std::move(finding.Detail)});
+  }
+  return findings;
+}
+
+std::vector<InformationEntry> EngineAdapter::GetInformation() {
+  std::vector<InformationEntry> entries;
+  for (TPDFInformationEntry& entry : engine_->GetInformation()) {
+    entries.push_back({std::move(entry.Key), std::move(entry.Value), entry.IsText});
+  }
+  return entries;
+}
+
+int EngineAdapter::RemoveAllMetadata() {
+  return engine_->RemoveAllMetadata();
+}
+
+int EngineAdapter::SaveToFile(const std::string& utf8Name, const SaveOptions& options) {
+  TVovovODESaveOptions engineOptions;
+  engineOptions.StampModDate = options.stamp_mod_date;
+  engineOptions.Verify = options.verify;
+  engineOptions.AbsentKinds = options.absent_kinds;
+  return engine_->SaveToFile(utf8Name, engineOptions);
 }
 
 void EngineAdapter::ReleaseDocuments() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MetadataEngine.h"
 
@@ -21,7 +22,10 @@ class EngineAdapter final : public MetadataEngine {
   int LoadFromFile(const std::string& utf8Name) override;
   std::string GetXMPMetadata() override;
   int SetXMPMetadata(const std::string& text) override;
-  int SaveToFile(const std::string& utf8Name) override;
+  std::vector<MetadataFinding> ListFindings() override;
+  std::vector<InformationEntry> GetInformation() override;
+  int RemoveAllMetadata() override;
+  int SaveToFile(const std::string& utf8Name, const SaveOptions& options) override;
   // Frees every loaded document; the facade's blank document stays selected.
   void ReleaseDocuments() override;
 

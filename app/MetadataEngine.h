@@ -1,12 +1,40 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ostrinel {
 
+// One place where a document holds metadata, as the engine's inventory reports it.
+struct MetadataFinding {
+  std::string kind;    // "xmp", "info", ...: what sort of metadata
+  std::string where;   // where it is, for people: "catalog", "trailer /Info", "page 3", ...
+  std::string detail;  // what it says, UTF-8
+};
+
+// One entry of a document's information dictionary.
+struct InformationEntry {
+  std::string key;    // without the slash, UTF-8
+  std::string value;  // a text string decoded to UTF-8, or another value's PDF text
+  bool is_text = false;  // value came from a string (a date is one)
+};
+
+// How SaveToFile writes.
+struct SaveOptions {
+  // /ModDate is set to now first. Off after the information dictionary was removed,
+  // which the stamp would bring back.
+  bool stamp_mod_date = true;
+  // The written file is opened again before it takes the place of the target, and
+  // refused unless it loads, has the selected document's page count and XMP packet,
+  // and holds no metadata of the kinds in absent_kinds.
+  bool verify = false;
+  std::vector<std::string> absent_kinds;
+};
+
 // The PDF engine as the metadata workflow uses it: load a file into a new document
-// that becomes the selected one, read and replace that document's XMP packet, and save
-// it. File names are UTF-8. No call throws; failures are answers.
+// that becomes the selected one, read and replace that document's XMP packet, list
+// and remove its other metadata, and save it. File names are UTF-8. No call throws;
+// failures are answers.
 class MetadataEngine {
  public:
   virtual ~MetadataEngine() = default;
@@ -24,8 +52,22 @@ class MetadataEngine {
   // changed (an encrypted document whose keys are unknown), and a save would keep it.
   virtual int SetXMPMetadata(const std::string& text) = 0;
 
-  // Writes the selected document in full to utf8Name. 1 when written, else 0.
-  virtual int SaveToFile(const std::string& utf8Name) = 0;
+  // Every place where the selected document holds metadata, in report order; empty
+  // when its objects cannot be read.
+  virtual std::vector<MetadataFinding> ListFindings() = 0;
+
+  // The selected document's information dictionary, entry by entry in its order.
+  virtual std::vector<InformationEntry> GetInformation() = 0;
+
+  // Removes from the selected document every kind of metadata the engine can remove
+  // (the XMP packet and the information dictionary among them). 1 when done; 0 when
+  // the document cannot be changed or some kind could not be removed.
+  virtual int RemoveAllMetadata() = 0;
+
+  // Writes the selected document in full to utf8Name, as options say. 1 when
+  // written (and, when asked, verified), else 0; on 0 the file named utf8Name is as
+  // it was.
+  virtual int SaveToFile(const std::string& utf8Name, const SaveOptions& options) = 0;
 
   // Frees every document loaded from a file; what a later load selects is unaffected.
   virtual void ReleaseDocuments() = 0;

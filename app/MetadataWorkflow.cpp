@@ -113,7 +113,7 @@ bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::strin
   // the metadata while the remove reported success.
   if (engine_->LoadFromFile(name) == 1 && engine_->SetXMPMetadata(std::string()) == 1) {
     ClearFileAttributes(output);
-    ok = engine_->SaveToFile(output) > 0;
+    ok = engine_->SaveToFile(output, SaveOptions()) > 0;
   }
   engine_->ReleaseDocuments();
   return ok;

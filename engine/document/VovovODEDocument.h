@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -223,6 +224,11 @@ class TPDFDocument {
   // over the target only when it is complete and flushed, so a failed save
   // leaves the old file as it was. True when the file was written.
   bool SaveToFile(const std::u16string& fileName);
+  // SaveToFile, with check run on the complete new file (given its path)
+  // before it takes the target's place: when check answers false, the new
+  // file is removed, the target keeps every byte, and the answer is false.
+  bool SaveToFile(const std::u16string& fileName,
+                  const std::function<bool(const std::string& writtenPath)>& check);
   // Writes the whole document into stream from its current position: the
   // header, every object that the trailer reaches (unparsed objects copied
   // from FileData, parsed ones serialised and, in an encrypted document,
@@ -245,6 +251,11 @@ class TPDFDocument {
   // accepted. Objects are then decrypted before they are read or changed
   // and encrypted again by the writer.
   bool CanChangeObjects();
+  // value with a reference resolved (nil when it names no object). The object
+  // a reference names is decrypted first when the document's cipher is
+  // ready, so its strings and data are plain to read, and whatever is written
+  // into it is encrypted along with the rest on save.
+  TPDFObject* ReadableObject(TPDFObject* value);
   // The information dictionary (the trailer's /Info, resolved and decrypted).
   // When /Info is no dictionary, a new empty one is registered as indirect
   // object and the trailer's /Info set to it. Owned by Structure.

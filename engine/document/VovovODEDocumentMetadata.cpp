@@ -15,17 +15,6 @@ namespace {
 constexpr char kMetadataType[] = "Metadata";
 constexpr char kXMLSubtype[] = "XML";
 
-// value, with a reference resolved. The object a reference names is
-// decrypted first (when the document's cipher is ready), so its strings and
-// data are plain to read, and whatever is written into it is encrypted along
-// with the rest on save.
-TPDFObject* PlainObject(TPDFDocument& document, TPDFObject* value) {
-  auto* ref = PDFCast<TPDFIndRef>(value);
-  if (ref == nullptr) return value;
-  if (TPDFIndObj* obj = document.FindIndObj(ref->GetObjectNumber())) obj->Decrypt();
-  return ref->Resolve();
-}
-
 bool IsName(TPDFObject* obj, const char* text) {
   auto* name = PDFCast<TPDFName>(obj);
   return name != nullptr && name->GetName() == text;
@@ -33,13 +22,20 @@ bool IsName(TPDFObject* obj, const char* text) {
 
 }  // namespace
 
+TPDFObject* TPDFDocument::ReadableObject(TPDFObject* value) {
+  auto* ref = PDFCast<TPDFIndRef>(value);
+  if (ref == nullptr) return value;
+  if (TPDFIndObj* obj = FindIndObj(ref->GetObjectNumber())) obj->Decrypt();
+  return ref->Resolve();
+}
+
 bool TPDFDocument::CanChangeObjects() {
   const int state = GetEncryptionState();
   return state == 0 || (state == 1 && !AcceptedPassword.empty());
 }
 
 TPDFDictionary* TPDFDocument::GetInfo() {
-  if (auto* info = PDFCast<TPDFDictionary>(PlainObject(*this, Trailer->GetValue("Info")))) {
+  if (auto* info = PDFCast<TPDFDictionary>(ReadableObject(Trailer->GetValue("Info")))) {
     return info;
   }
   TPDFDictionary* info = Structure->MakeDictionary();
@@ -56,7 +52,7 @@ bool TPDFDocument::SetInformation(const std::string& key, const std::u16string& 
 bool TPDFDocument::SetInformationBytes(const std::string& key, const std::string& bytes) {
   if (!CanChangeObjects()) return false;
   TPDFDictionary* info = GetInfo();
-  TPDFObject* value = PlainObject(*this, info->GetValue(key));
+  TPDFObject* value = ReadableObject(info->GetValue(key));
   if (auto* text = PDFCast<TPDFString>(value)) {
     text->SetBytes(bytes);
     return true;
@@ -72,7 +68,7 @@ bool TPDFDocument::SetInformationBytes(const std::string& key, const std::string
 bool TPDFDocument::SetXMPMetadata(const std::string& text) {
   if (!CanChangeObjects()) return false;
   TPDFDictionary* root = GetRoot();
-  auto* stream = PDFCast<TPDFStream>(PlainObject(*this, root->GetValue("Metadata")));
+  auto* stream = PDFCast<TPDFStream>(ReadableObject(root->GetValue("Metadata")));
   if (stream == nullptr) {
     stream = Structure->MakeStream(std::string());
     root->SetValue("Metadata", AddIndirect(stream));
@@ -86,7 +82,7 @@ bool TPDFDocument::SetXMPMetadata(const std::string& text) {
 
 std::string TPDFDocument::GetXMPMetadata() {
   if (!CanChangeObjects()) return std::string();
-  auto* stream = PDFCast<TPDFStream>(PlainObject(*this, GetRoot()->GetValue("Metadata")));
+  auto* stream = PDFCast<TPDFStream>(ReadableObject(GetRoot()->GetValue("Metadata")));
   if (stream == nullptr) return std::string();
   TPDFDictionary* dict = stream->GetDictionary();
   if (dict->GetTypeName() != kMetadataType) return std::string();

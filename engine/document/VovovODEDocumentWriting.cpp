@@ -283,9 +283,17 @@ bool TPDFDocument::SaveToStream(TVovovODEStream& stream) {
 // The replacement file keeps the old file whole until the new one is
 // complete and on the disk.
 bool TPDFDocument::SaveToFile(const std::u16string& fileName) {
+  return SaveToFile(fileName, nullptr);
+}
+
+// The replacement file removes its new file when it is destroyed uncommitted.
+bool TPDFDocument::SaveToFile(const std::u16string& fileName,
+                              const std::function<bool(const std::string& writtenPath)>& check) {
   try {
     std::unique_ptr<TVovovODEReplacementFile> file = TVovovODEReplacementFile::Create(fileName);
-    return file != nullptr && SaveToStream(*file) && file->Commit();
+    if (file == nullptr || !SaveToStream(*file)) return false;
+    if (check && !check(file->TemporaryPath())) return false;
+    return file->Commit();
   } catch (const std::exception&) {
     return false;
   }

@@ -7,6 +7,8 @@
 #include "content/VovovODEPainter.h"
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEPageTree.h"
+#include "facade/VovovODEGuarded.h"
+#include "facade/VovovODEVerification.h"
 #include "support/VovovODEFiles.h"
 #include "support/VovovODEPDFDate.h"
 #include "support/VovovODEPDFText.h"
@@ -18,18 +20,6 @@ namespace {
 constexpr double kDefaultTextSize = 12;
 // The standard font SetTextSize adds to a document without fonts.
 constexpr int kHelveticaIndex = 4;
-
-// Runs work and gives its answer, or failure when it throws: no error
-// crosses the facade, whatever the engine below raises (exhausted memory, a
-// file that cannot be opened).
-template <class T, class Work>
-T Guarded(T failure, Work work) {
-  try {
-    return work();
-  } catch (...) {
-    return failure;
-  }
-}
 
 std::u16string AsciiToWide(const std::string& text) {
   return std::u16string(text.begin(), text.end());
@@ -84,11 +74,20 @@ int TVovovODE::LoadFromStream(TVovovODEStream& stream) {
 }
 
 int TVovovODE::SaveToFile(const std::string& name) {
+  return SaveToFile(name, TVovovODESaveOptions());
+}
+
+int TVovovODE::SaveToFile(const std::string& name, const TVovovODESaveOptions& options) {
   return Guarded(0, [&] {
-    if (selectedDocument_ == nullptr) return 0;
+    TPDFDocument* document = selectedDocument_;
+    if (document == nullptr) return 0;
     const std::u16string wide = PDFTextToWide(name);
-    selectedDocument_->SetInformation("ModDate", AsciiToWide(CurrentPDFDate()));
-    return selectedDocument_->SaveToFile(wide) ? 1 : 0;
+    if (options.StampModDate) document->SetInformation("ModDate", AsciiToWide(CurrentPDFDate()));
+    if (!options.Verify) return document->SaveToFile(wide) ? 1 : 0;
+    auto check = [&](const std::string& writtenPath) {
+      return VerifyWrittenFile(writtenPath, *document, options.AbsentKinds);
+    };
+    return document->SaveToFile(wide, check) ? 1 : 0;
   });
 }
 

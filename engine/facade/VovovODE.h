@@ -8,11 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "inventory/VovovODEFinding.h"
+#include "inventory/VovovODEInformation.h"
+
 namespace ostrinel {
 
 class TPDFDocument;
 class TPDFFont;
 class TVovovODEStream;
+
+// How the facade's SaveToFile writes.
+struct TVovovODESaveOptions {
+  // /ModDate is set to now first. Off for a document whose information
+  // dictionary was removed, which the stamp would bring back.
+  bool StampModDate = true;
+  // The written file is loaded again before it takes the target's place
+  // (VerifyWrittenFile) and refused unless it loads, has the saved
+  // document's page count and XMP packet, and holds no finding of the kinds
+  // in AbsentKinds.
+  bool Verify = false;
+  std::vector<std::string> AbsentKinds;
+};
 
 class TVovovODE {
  public:
@@ -40,6 +56,9 @@ class TVovovODE {
   // (PDF text form), replacing it only once the new file is complete. 1 when
   // written, else 0.
   int SaveToFile(const std::string& name);
+  // SaveToFile as options say; 0 too when the verification refuses the
+  // written file, which is then removed, the target left as it was.
+  int SaveToFile(const std::string& name, const TVovovODESaveOptions& options);
   // Replaces the selected document's XMP packet by text, stored
   // uncompressed; the empty text leaves an empty metadata stream. 1 when
   // done; 0 when the document's objects cannot be changed (an encryption the
@@ -49,6 +68,25 @@ class TVovovODE {
   // The selected document's XMP packet, decoded (and decrypted); empty when
   // it has none or it cannot be read.
   std::string GetXMPMetadata();
+
+  // --- Metadata inventory (VovovODEInventory.cpp) ---
+
+  // Where the selected document holds metadata: the findings of every kind
+  // the engine knows (MetadataKinds), in report order. Empty when there are
+  // none or the document's objects cannot be read (an encryption the engine
+  // cannot handle, or no accepted password).
+  std::vector<TPDFFinding> ListFindings();
+  // The selected document's information dictionary, entry by entry
+  // (ReadInformation); empty when it has none or its objects cannot be read.
+  std::vector<TPDFInformationEntry> GetInformation();
+  // Removes from the selected document in memory every kind that has a
+  // remover: the catalog's XMP packet, the information dictionary and the
+  // rest. 1 when every remover did its work; 0 when the document's objects
+  // cannot be changed or some remover failed (the others have still run).
+  int RemoveAllMetadata();
+  // The selected document's page count (its page tree root's /Count); 0
+  // without a document or page tree.
+  int GetPageCount();
 
   // Selects document and its first font (or none). 0, changing nothing, when
   // document is not one of Documents().

@@ -1,6 +1,7 @@
 #include "VovovODEPDFText.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "VovovODEPDFDocEncoding.h"
 #include "VovovODEUnicode.h"
@@ -37,7 +38,38 @@ bool EncodeAsPDFDoc(const std::u16string& text, std::string& out) {
   return true;
 }
 
+bool StartsWithUtf8Mark(const std::string& bytes) {
+  return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+         static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF;
+}
+
+// A language escape in UTF-16 text: U+001B, a language code, U+001B. An
+// escape without its closing mark runs to the end of the text.
+std::u16string WithoutLanguageEscapes(const std::u16string& text) {
+  constexpr char16_t kEscape = 0x001B;
+  std::u16string out;
+  out.reserve(text.size());
+  bool inEscape = false;
+  for (char16_t unit : text) {
+    if (unit == kEscape) {
+      inEscape = !inEscape;
+    } else if (!inEscape) {
+      out.push_back(unit);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string TextStringToUtf8(const std::string& bytes) {
+  if (StartsWithUtf16Mark(bytes)) return Utf16ToUtf8(WithoutLanguageEscapes(PDFTextToWide(bytes)));
+  if (StartsWithUtf8Mark(bytes)) return Utf16ToUtf8(PDFTextToWide(bytes.substr(3)));
+  std::u16string wide;
+  wide.reserve(bytes.size());
+  for (char byte : bytes) wide.push_back(PDFDocEncodingChar(static_cast<std::uint8_t>(byte)));
+  return Utf16ToUtf8(wide);
+}
 
 std::u16string PDFTextToWide(const std::string& bytes) {
   std::u16string wide;

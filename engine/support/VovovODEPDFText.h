@@ -10,6 +10,12 @@ namespace ostrinel {
 // becomes U+FFFD; the conversion never fails.
 std::u16string PDFTextToWide(const std::string& bytes);
 
+// The UTF-8 text of a PDF text string as a document stores it: UTF-16BE after
+// the mark FE FF (language escapes, U+001B ... U+001B, left out), UTF-8 after
+// the mark EF BB BF, else one PDFDocEncoding byte per character. Invalid
+// sequences and undefined codes become U+FFFD; the conversion never fails.
+std::string TextStringToUtf8(const std::string& bytes);
+
 // The bytes of a PDF text string for text (unwrapped first): one
 // PDFDocEncoding byte per character when every character has a code and
 // force_utf16 is false, otherwise FE FF followed by the text in UTF-16BE, with

@@ -21,6 +21,9 @@ class FakeEngine : public MetadataEngine {
     std::string xmp;     // the packet a loaded document holds
     int set_answer = 1;  // SetXMPMetadata's answer; 1 also empties the packet
     bool can_save = true;
+    std::vector<InformationEntry> information = {};  // the information dictionary
+    std::vector<MetadataFinding> findings = {};  // besides the ones of xmp and information
+    int remove_all_answer = 1;  // RemoveAllMetadata's answer; 1 also empties everything
   };
 
   int LoadFromFile(const std::string& name) override {
@@ -46,10 +49,39 @@ class FakeEngine : public MetadataEngine {
     return selected_.set_answer;
   }
 
+  // The xmp finding when the packet is not empty, one info finding per entry, then
+  // the file's other findings.
+  std::vector<MetadataFinding> ListFindings() override {
+    calls.push_back("findings");
+    std::vector<MetadataFinding> found;
+    if (!selected_.xmp.empty()) found.push_back({"xmp", "catalog", "XMP packet"});
+    for (const InformationEntry& entry : selected_.information) {
+      found.push_back({"info", "trailer /Info", entry.key + ": " + entry.value});
+    }
+    found.insert(found.end(), selected_.findings.begin(), selected_.findings.end());
+    return found;
+  }
+
+  std::vector<InformationEntry> GetInformation() override {
+    calls.push_back("information");
+    return selected_.information;
+  }
+
+  int RemoveAllMetadata() override {
+    calls.push_back("remove all");
+    if (selected_.remove_all_answer == 1) {
+      selected_.xmp.clear();
+      selected_.information.clear();
+      selected_.findings.clear();
+    }
+    return selected_.remove_all_answer;
+  }
+
   // Writes "saved:" and the selected packet to the file, as far as the file system
-  // lets it.
-  int SaveToFile(const std::string& name) override {
+  // lets it. The options of the last save are kept in last_save.
+  int SaveToFile(const std::string& name, const SaveOptions& options) override {
     calls.push_back("save " + name);
+    last_save = options;
     if (!selected_.can_save) return 0;
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out << "saved:" << selected_.xmp;
@@ -64,6 +96,7 @@ class FakeEngine : public MetadataEngine {
 
   std::map<std::string, File> files;
   std::vector<std::string> calls;
+  SaveOptions last_save;
   int live_documents = 0;
   int most_live_documents = 0;
 

@@ -1,0 +1,47 @@
+#include "facade/VovovODEVerification.h"
+
+#include <memory>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEPageTree.h"
+#include "inventory/VovovODEMetadataKinds.h"
+#include "support/VovovODEFiles.h"
+#include "support/VovovODEPDFText.h"
+
+namespace ostrinel {
+namespace {
+
+bool SamePages(TPDFDocument& written, TPDFDocument& saved) {
+  const int32_t count = saved.PageTree->GetPageCount();
+  if (written.PageTree->GetPageCount() != count) return false;
+  return count == 0 || written.PageTree->FindPage(count) != nullptr;
+}
+
+bool HoldsNone(TPDFDocument& written, const std::vector<std::string>& absentKinds) {
+  if (absentKinds.empty()) return true;
+  if (!written.CanChangeObjects()) return false;
+  for (const std::string& name : absentKinds) {
+    const TPDFMetadataKind* kind = FindMetadataKind(name);
+    if (kind == nullptr) return false;
+    std::vector<TPDFFinding> findings;
+    kind->Find(written, findings);
+    if (!findings.empty()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool VerifyWrittenFile(const std::string& writtenPath, TPDFDocument& saved,
+                       const std::vector<std::string>& absentKinds) {
+  auto written = std::make_unique<TPDFDocument>();
+  written->Password = saved.Password;
+  auto stream = OpenWideFileStream(
+      PDFTextToWide(writtenPath),
+      TVovovODEWideFileStream::kModeRead | TVovovODEWideFileStream::kShareRead);
+  if (stream == nullptr || !written->LoadFromStream(*stream)) return false;
+  return SamePages(*written, saved) && written->GetXMPMetadata() == saved.GetXMPMetadata() &&
+         HoldsNone(*written, absentKinds);
+}
+
+}  // namespace ostrinel
