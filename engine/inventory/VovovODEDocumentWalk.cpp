@@ -7,9 +7,6 @@
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEPageTree.h"
 #include "structure/VovovODEStructure.h"
-#include "support/VovovODEPDFDocEncoding.h"
-#include "support/VovovODEPDFText.h"
-#include "support/VovovODEUnicode.h"
 
 namespace ostrinel {
 namespace {
@@ -181,15 +178,6 @@ void VisitPageAnnotations(TPDFDocument& document,
 
 std::string ObjectPlace(int32_t objectNumber, int32_t generation) {
   return "object " + std::to_string(objectNumber) + " " + std::to_string(generation);
-}
-
-std::string PDFTextToUtf8(const std::string& bytes) {
-  if (bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xEF\xBB\xBF")) {
-    return Utf16ToUtf8(PDFTextToWide(bytes));
-  }
-  std::u16string wide;
-  for (char c : bytes) wide += PDFDocEncodingChar(static_cast<uint8_t>(c));
-  return Utf16ToUtf8(wide);
 }
 
 }  // namespace ostrinel

@@ -77,8 +77,4 @@ void VisitPageAnnotations(TPDFDocument& document,
 // "object 12 0": where an indirect object is, for people.
 std::string ObjectPlace(int32_t objectNumber, int32_t generation);
 
-// A PDF text string as UTF-8 for people: UTF-16BE after FE FF, UTF-8 after
-// EF BB BF, PDFDocEncoding otherwise.
-std::string PDFTextToUtf8(const std::string& bytes);
-
 }  // namespace ostrinel

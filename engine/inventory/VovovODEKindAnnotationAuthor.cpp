@@ -9,6 +9,7 @@
 #include "inventory/VovovODEDocumentWalk.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
+#include "support/VovovODEPDFText.h"
 
 namespace ostrinel {
 namespace {
@@ -36,7 +37,7 @@ void FindAnnotationAuthor(TPDFDocument& document, std::vector<TPDFFinding>& find
     if (!HasAuthor(annotation.Annotation) || annotation.Annotation->IndexOfKey("T") < 0) return;
     auto* author = PDFCast<TPDFString>(annotation.Annotation->GetValue("T", true));
     findings.push_back(
-        {kKind, annotation.Place(), author != nullptr ? PDFTextToUtf8(author->GetBytes()) : ""});
+        {kKind, annotation.Place(), author != nullptr ? TextStringToUtf8(author->GetBytes()) : ""});
   });
 }
 

@@ -4,6 +4,7 @@
 #include "inventory/VovovODEDocumentWalk.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
+#include "support/VovovODEPDFText.h"
 
 namespace ostrinel {
 namespace {
@@ -16,7 +17,7 @@ void FindAnnotationDate(TPDFDocument& document, std::vector<TPDFFinding>& findin
     for (const char* key : kDateKeys) {
       if (annotation.Annotation->IndexOfKey(key) < 0) continue;
       auto* date = PDFCast<TPDFString>(annotation.Annotation->GetValue(key, true));
-      std::string text = date != nullptr ? PDFTextToUtf8(date->GetBytes()) : "";
+      std::string text = date != nullptr ? TextStringToUtf8(date->GetBytes()) : "";
       findings.push_back({kKind, annotation.Place(), std::string("/") + key + " " + text});
     }
   });

@@ -8,6 +8,7 @@
 #include "inventory/VovovODEDocumentWalk.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
+#include "support/VovovODEPDFText.h"
 
 namespace ostrinel {
 namespace {
@@ -18,7 +19,7 @@ constexpr const char* kFileKeys[] = {"UF", "F", "DOS", "Mac", "Unix"};
 
 std::string TextEntry(TPDFDictionary* dict, const char* key) {
   auto* text = PDFCast<TPDFString>(dict != nullptr ? dict->GetValue(key, true) : nullptr);
-  return text != nullptr ? PDFTextToUtf8(text->GetBytes()) : std::string();
+  return text != nullptr ? TextStringToUtf8(text->GetBytes()) : std::string();
 }
 
 // "minutes.txt, 42 bytes, created D:2024..., modified D:2024...".

@@ -14,6 +14,7 @@
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEIntegerSet.h"
+#include "support/VovovODEPDFText.h"
 
 namespace ostrinel {
 namespace {
@@ -54,7 +55,8 @@ std::string FirstText(TPDFObject* obj) {
     TPDFObject* item = pending.front();
     pending.pop_front();
     auto* string = PDFCast<TPDFString>(item);
-    if (string != nullptr && !string->GetBytes().empty()) return PDFTextToUtf8(string->GetBytes());
+    if (string != nullptr && !string->GetBytes().empty())
+      return TextStringToUtf8(string->GetBytes());
     if (!entered.insert(item).second) continue;
     TPDFName* key = nullptr;
     TPDFObject* value = nullptr;

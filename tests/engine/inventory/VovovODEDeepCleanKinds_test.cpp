@@ -18,28 +18,22 @@
 
 namespace ostrinel {
 
-TPDFMetadataKind ObjectXmpKind();
-TPDFMetadataKind PieceInfoKind();
-TPDFMetadataKind ThumbnailKind();
-TPDFMetadataKind AnnotationAuthorKind();
-TPDFMetadataKind AnnotationDateKind();
-TPDFMetadataKind ImageExifKind();
-TPDFMetadataKind ImageXmpKind();
-TPDFMetadataKind ImageIptcKind();
-TPDFMetadataKind ImageCommentKind();
-TPDFMetadataKind EmbeddedFileKind();
-TPDFMetadataKind EarlierRevisionKind();
-TPDFMetadataKind UnreferencedObjectKind();
-
 namespace {
 
 using test::ToHex;
 
+// The kinds of metadata in pages, images, annotations and old revisions.
 std::vector<TPDFMetadataKind> DeepKinds() {
-  return {ObjectXmpKind(),        PieceInfoKind(),       ThumbnailKind(),
-          AnnotationAuthorKind(), AnnotationDateKind(),  ImageExifKind(),
-          ImageXmpKind(),         ImageIptcKind(),       ImageCommentKind(),
-          EmbeddedFileKind(),     EarlierRevisionKind(), UnreferencedObjectKind()};
+  std::vector<TPDFMetadataKind> kinds;
+  for (const char* name :
+       {"object-xmp", "piece-info", "thumbnail", "annotation-author", "annotation-date",
+        "image-exif", "image-xmp", "image-iptc", "image-comment", "embedded-file",
+        "earlier-revision", "unreferenced-object"}) {
+    const TPDFMetadataKind* kind = FindMetadataKind(name);
+    EXPECT_NE(kind, nullptr) << name;
+    if (kind != nullptr) kinds.push_back(*kind);
+  }
+  return kinds;
 }
 
 std::unique_ptr<TPDFDocument> Load(const std::string& bytes) {

@@ -115,22 +115,5 @@ TEST(DocumentWalkTest, NamesPlacesAndAnnotations) {
   EXPECT_NE(where.find("object 2 0;"), std::string::npos) << where;
 }
 
-TEST(DocumentWalkTest, TextForPeople) {
-  struct Case {
-    std::string bytes;
-    std::string utf8;
-  };
-  const Case cases[] = {
-      {"Jane Doe", "Jane Doe"},
-      {"\x80 Caf\xE9", "\xE2\x80\xA2 Caf\xC3\xA9"},            // PDFDocEncoding bullet and e acute
-      {std::string("\xFE\xFF\x00J\x00\xE9", 6), "J\xC3\xA9"},  // UTF-16BE
-      {"\xEF\xBB\xBF\xC3\xA9", "\xC3\xA9"},                    // UTF-8 with its mark
-      {"", ""},
-  };
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(PDFTextToUtf8(cases[i].bytes), cases[i].utf8) << i;
-  }
-}
-
 }  // namespace
 }  // namespace ostrinel
