@@ -6,7 +6,8 @@
 // entropy-coded data is random bytes (stuffed as JPEG requires): the clean
 // reads only the marker structure before it and copies the rest.
 //   BM_Show       load, then list the findings of every kind;
-//   BM_RemoveAll  load, remove every removable kind, save with verification;
+//   BM_RemoveAll  load, remove every removable kind, save with verification
+//                 (argument 1, as the program does) or without (0);
 //   BM_Remove     load, empty the XMP packet, save.
 // x_remove is a run's time as a multiple of BM_Remove's.
 #include <benchmark/benchmark.h>
@@ -156,12 +157,13 @@ bool Remove() {
 }
 
 // What remove --all does: every removable kind out, a save without the
-// /ModDate stamp (the information dictionary is gone), verified.
-bool RemoveAll() {
+// /ModDate stamp (the information dictionary is gone), verified (the
+// written file loaded again and searched for every removed kind) or not.
+bool RemoveAll(bool verify) {
   TVovovODE0724 engine;
   TVovovODESaveOptions options;
   options.StampModDate = false;
-  options.Verify = true;
+  options.Verify = verify;
   for (const TPDFMetadataKind& kind : MetadataKinds()) {
     if (kind.Remove != nullptr) options.AbsentKinds.emplace_back(kind.Kind);
   }
@@ -181,7 +183,7 @@ double RemoveSeconds() {
   return seconds;
 }
 
-void Measure(benchmark::State& state, bool (*work)()) {
+void Measure(benchmark::State& state, const std::function<bool()>& work) {
   double best = 0;
   for (auto _ : state) best = BestSeconds(work);
   if (best == 0 || RemoveSeconds() == 0) {
@@ -205,7 +207,8 @@ void BM_Remove(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Show)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RemoveAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Argument 1: verified, as the program saves; 0: the clean and the save alone.
+BENCHMARK(BM_RemoveAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Remove)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
