@@ -200,7 +200,7 @@ void BM_Show(benchmark::State& state) {
   Measure(state, Show);
 }
 void BM_RemoveAll(benchmark::State& state) {
-  Measure(state, RemoveAll);
+  Measure(state, [&state] { return RemoveAll(state.range(0) == 1); });
 }
 void BM_Remove(benchmark::State& state) {
   Measure(state, Remove);
