@@ -14,9 +14,6 @@ namespace ostrinel {
 
 class TPDFDocument;
 
-// The detail of a finding for data that is left as it is.
-inline constexpr char kNotChangedDetail[] = "not changed";
-
 // Appends one finding of kind for every image whose JPEG data holds
 // segments of segmentKind: where the image is, and the segments' size. When
 // the filters before DCTDecode cannot be written again, the detail ends in
