@@ -3,8 +3,18 @@
 #include <utility>
 
 #include "facade/VovovODE0724.h"
+#include "inventory/VovovODEMetadataKinds.h"
 
 namespace ostrinel {
+namespace {
+
+Removal RemovalOf(const std::string& kind) {
+  if (IsDroppedByRewrite(kind)) return Removal::kByRewrite;
+  const TPDFMetadataKind* found = FindMetadataKind(kind);
+  return found != nullptr && found->Remove != nullptr ? Removal::kWithAll : Removal::kNever;
+}
+
+}  // namespace
 
 EngineAdapter::EngineAdapter() : engine_(std::make_unique<TVovovODE0724>()) {}
 
@@ -27,8 +37,9 @@ int EngineAdapter::SetXMPMetadata(const std::string& text) {
 std::vector<MetadataFinding> EngineAdapter::ListFindings() {
   std::vector<MetadataFinding> findings;
   for (TPDFFinding& finding : engine_->ListFindings()) {
+    const Removal removal = RemovalOf(finding.Kind);
     findings.push_back({std::move(finding.Kind), std::move(finding.Where),
-                        std::move(finding.Detail)});
+                        std::move(finding.Detail), removal});
   }
   return findings;
 }

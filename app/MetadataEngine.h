@@ -5,11 +5,19 @@
 
 namespace ostrinel {
 
+// What takes a piece of metadata out of a file.
+enum class Removal {
+  kWithAll,    // removing everything (RemoveAllMetadata) removes it
+  kByRewrite,  // every rewrite of the file leaves it behind
+  kNever,      // reported only
+};
+
 // One place where a document holds metadata, as the engine's inventory reports it.
 struct MetadataFinding {
   std::string kind;    // "xmp", "info", ...: what sort of metadata
   std::string where;   // where it is, for people: "catalog", "trailer /Info", "page 3", ...
   std::string detail;  // what it says, UTF-8
+  Removal removal = Removal::kWithAll;
 };
 
 // One entry of a document's information dictionary.

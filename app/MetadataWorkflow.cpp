@@ -1,8 +1,11 @@
 #include "MetadataWorkflow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "CleanXmpText.h"
+#include "ConformanceClaims.h"
+#include "ExtendedAttributes.h"
 #include "FileOperations.h"
 #include "FullViewFolder.h"
 
@@ -16,6 +19,37 @@ bool IsPdfName(const std::string& name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return extension == "pdf";
+}
+
+// Sorts found into what the remove takes away and what it leaves. The catalog packet
+// always goes (replaced by the claims, if any); what every rewrite drops goes too.
+void SplitFindings(const std::vector<MetadataFinding>& found, bool all, RemoveReport* report) {
+  for (const MetadataFinding& finding : found) {
+    const bool goes = finding.kind == "xmp" || finding.removal == Removal::kByRewrite ||
+                      (all && finding.removal == Removal::kWithAll);
+    (goes ? report->removed : report->left).push_back(finding);
+  }
+}
+
+bool Contains(const std::vector<std::string>& kinds, const std::string& kind) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// The kinds that the written file must not hold: those the engine removed wholly. A
+// claims packet is checked as the packet itself, which must be the one written.
+std::vector<std::string> AbsentKinds(const RemoveReport& report) {
+  std::vector<std::string> kept;
+  for (const MetadataFinding& finding : report.left) kept.push_back(finding.kind);
+  if (report.claims_kept) kept.push_back("xmp");
+  std::vector<std::string> absent;
+  for (const MetadataFinding& finding : report.removed) {
+    if (finding.removal != Removal::kWithAll || Contains(kept, finding.kind) ||
+        Contains(absent, finding.kind)) {
+      continue;
+    }
+    absent.push_back(finding.kind);
+  }
+  return absent;
 }
 
 }  // namespace
@@ -54,18 +88,27 @@ void MetadataWorkflow::OpenBatch(const std::vector<std::string>& names) {
   if (result.outcome == OpenResult::kFailed) view_.ShowErrorReport(result.error);
 }
 
+// The inventory goes with the rows: what is left blank shows no other file's findings.
 void MetadataWorkflow::BlankSummaryRows() {
   for (SummaryRow& row : summary_.rows) row = SummaryRow();
   view_.SummaryRowsChanged(summary_);
+  inventory_ = Inventory();
+  view_.InventoryChanged(inventory_);
 }
 
+// One load gives the packet and the inventory; the document is released before the
+// packet is parsed, so memory does not grow with the number of files opened.
 OpenResult MetadataWorkflow::OpenPdfFile(const std::string& name) {
-  if (!CheckPdfLoads(name)) {
+  if (engine_->LoadFromFile(name) != 1) {
+    engine_->ReleaseDocuments();
     view_.ShowMessage(std::string(kCantGetMetadataMessage));
     return {OpenResult::kNotLoaded, std::string()};
   }
   ResetSummary();
-  const std::string text = ReadXmpText(name);
+  const std::string text = CleanXmpText(engine_->GetXMPMetadata());
+  inventory_ = ReadInventory(*engine_, name);
+  engine_->ReleaseDocuments();
+  view_.InventoryChanged(inventory_);
   std::string error;
   if (!text.empty() && !reader_.FillSummary(text, &error)) {
     return {OpenResult::kFailed, "The XMP metadata is not well-formed XML: " + error};
@@ -92,14 +135,6 @@ bool MetadataWorkflow::ShowFullMetadata(const std::string& text, std::string* er
   return true;
 }
 
-// Each load below is released as soon as its answer or its packet is taken, so
-// memory does not grow with the number of files opened.
-bool MetadataWorkflow::CheckPdfLoads(const std::string& name) {
-  const int answer = engine_->LoadFromFile(name);
-  engine_->ReleaseDocuments();
-  return answer == 1;
-}
-
 std::string MetadataWorkflow::ReadXmpText(const std::string& name) {
   std::string packet;
   if (engine_->LoadFromFile(name) == 1) packet = engine_->GetXMPMetadata();
@@ -107,26 +142,65 @@ std::string MetadataWorkflow::ReadXmpText(const std::string& name) {
   return CleanXmpText(packet);
 }
 
-bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::string& output) {
+bool MetadataWorkflow::RemoveFromLoaded(const std::string& name, const RemoveRequest& request,
+                                        RemoveReport* report) {
+  const std::string claims = ConformanceClaimsPacket(engine_->GetXMPMetadata());
+  std::vector<MetadataFinding> found = engine_->ListFindings();
+  for (MetadataFinding& finding : ListExtendedAttributes(name)) found.push_back(finding);
+  *report = RemoveReport();
+  report->all = request.all;
+  report->claims_kept = !claims.empty();
+  SplitFindings(found, request.all, report);
+  if (!request.all) return engine_->SetXMPMetadata(claims) == 1;
+  if (engine_->RemoveAllMetadata() != 1) return false;
+  return claims.empty() || engine_->SetXMPMetadata(claims) == 1;
+}
+
+bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::string& output,
+                                       const RemoveRequest& request, RemoveReport* report) {
+  RemoveReport unused;
+  if (report == nullptr) report = &unused;
   bool ok = false;
   // A document whose metadata cannot be changed is not written: the file would keep
-  // the metadata while the remove reported success.
-  if (engine_->LoadFromFile(name) == 1 && engine_->SetXMPMetadata(std::string()) == 1) {
+  // the metadata while the remove reported success. Without the information
+  // dictionary there is no /ModDate to stamp: the stamp would bring the dictionary back.
+  if (engine_->LoadFromFile(name) == 1 && RemoveFromLoaded(name, request, report)) {
     ClearFileAttributes(output);
-    ok = engine_->SaveToFile(output, SaveOptions()) > 0;
+    SaveOptions options;
+    options.stamp_mod_date = !request.all;
+    options.verify = true;
+    options.absent_kinds = AbsentKinds(*report);
+    ok = engine_->SaveToFile(output, options) > 0;
   }
   engine_->ReleaseDocuments();
   return ok;
 }
 
-RemoveOutcome MetadataWorkflow::RemoveMetadata(const std::string& output) {
+bool MetadataWorkflow::PlanRemove(const std::string& name, const RemoveRequest& request,
+                                  RemoveReport* report) {
+  const bool loaded = engine_->LoadFromFile(name) == 1;
+  const bool removable = loaded && RemoveFromLoaded(name, request, report);
+  engine_->ReleaseDocuments();
+  if (!loaded) view_.ShowMessage(std::string(kCantGetMetadataMessage));
+  if (loaded && !removable) view_.ShowMessage(std::string(kClearErrorMessage));
+  return removable;
+}
+
+RemoveOutcome MetadataWorkflow::RemoveMetadata(const std::string& output,
+                                               const RemoveRequest& request) {
   if (current_file_name_.empty()) return RemoveOutcome::kNothingToDo;
   view_.ShowWaitWindow();
-  const bool ok = ClearXmpAndSave(current_file_name_, output.empty() ? current_file_name_ : output);
+  last_report_ = RemoveReport();
+  const bool ok = ClearXmpAndSave(current_file_name_,
+                                  output.empty() ? current_file_name_ : output, request,
+                                  &last_report_);
   if (ok) {
+    view_.NoteRemoveReport(last_report_);
     view_.ShowMessage(std::string(kClearFinishedMessage));
     summary_.rows.clear();
     view_.SummaryRowsChanged(summary_);
+    inventory_ = Inventory();
+    view_.InventoryChanged(inventory_);
     current_file_name_.clear();
   } else {
     view_.ShowMessage(std::string(kClearErrorMessage));

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Inventory.h"
 #include "MetadataEngine.h"
+#include "RemoveReport.h"
 #include "Summary.h"
 #include "SummaryView.h"
 #include "WorkflowView.h"
@@ -61,27 +63,41 @@ class MetadataWorkflow : private SummaryView {
   // in ".pdf" (in any case) and are no directories; the others are skipped silently.
   void HandleDroppedFiles(const std::vector<std::string>& names);
 
-  // Empties the XMP metadata of the current file and writes the file over itself, or
-  // to output when that is not empty. On success the summary rows are deleted and
-  // there is no current file any more.
-  RemoveOutcome RemoveMetadata(const std::string& output = std::string());
+  // Empties the XMP metadata of the current file (with request.all, removes every kind
+  // of metadata the engine can remove, the information dictionary among them) and
+  // writes the file over itself, or to output when that is not empty. A packet that
+  // claims PDF/A or PDF/UA is replaced by one holding only those claims. The written
+  // file is loaded again and must pass the check before it takes the place of the
+  // target. On success the summary rows are deleted and there is no current file any
+  // more; LastRemoveReport tells what went and what stayed.
+  RemoveOutcome RemoveMetadata(const std::string& output = std::string(),
+                               const RemoveRequest& request = RemoveRequest());
 
-  // The open of one file: load check, summary, full view.
+  // What a remove of the file name would take away and leave, worked out on a loaded
+  // copy; nothing is written and nothing shown but the message for a file that does not
+  // load. False when it does not load.
+  bool PlanRemove(const std::string& name, const RemoveRequest& request, RemoveReport* report);
+
+  // The open of one file, with one load: summary, full view, inventory.
   OpenResult OpenPdfFile(const std::string& name);
   // The summary becomes one row per summary item, with empty values.
   void ResetSummary();
   // Writes text (or kNoMetadataText when it is empty) to the full-view file and shows
   // it. False, with *error set, when the file cannot be written.
   bool ShowFullMetadata(const std::string& text, std::string* error);
-  // True when the engine loads the file with the answer 1.
-  bool CheckPdfLoads(const std::string& name);
   // The file's XMP packet cleaned for display (see CleanXmpText); empty when the file
   // does not load or has none.
   std::string ReadXmpText(const std::string& name);
-  // Loads name, empties its XMP metadata and saves the document to output. The file
-  // written is first made writable for its owner. False when any step fails; nothing
-  // is written when the metadata cannot be changed.
-  bool ClearXmpAndSave(const std::string& name, const std::string& output);
+  // Loads name, takes away what request asks for and saves the document to output,
+  // verified. The file written is first made writable for its owner. False when any
+  // step fails; nothing is written when the metadata cannot be changed or the written
+  // file fails its check.
+  bool ClearXmpAndSave(const std::string& name, const std::string& output,
+                       const RemoveRequest& request = RemoveRequest(),
+                       RemoveReport* report = nullptr);
+
+  const RemoveReport& LastRemoveReport() const { return last_report_; }
+  const Inventory& GetInventory() const { return inventory_; }
 
   // The file last taken for opening: the one a remove acts on.
   const std::string& CurrentFileName() const { return current_file_name_; }
@@ -97,12 +113,17 @@ class MetadataWorkflow : private SummaryView {
 
   void OpenBatch(const std::vector<std::string>& names);
   void BlankSummaryRows();
+  // Takes away what request asks for from the selected document; fills report.
+  bool RemoveFromLoaded(const std::string& name, const RemoveRequest& request,
+                        RemoveReport* report);
 
   std::unique_ptr<MetadataEngine> engine_;
   WorkflowView& view_;
   Summary summary_;
   XmpSummaryReader reader_;
   std::string current_file_name_;
+  Inventory inventory_;
+  RemoveReport last_report_;
 };
 
 }  // namespace ostrinel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Inventory.h"
+#include "RemoveReport.h"
 #include "Summary.h"
 
 namespace ostrinel {
@@ -35,6 +37,13 @@ class WorkflowView {
   virtual void SummaryRowsChanged(const Summary& summary) = 0;
   // Only row `index` changed; it now holds row.
   virtual void SummaryRowChanged(int index, const SummaryRow& row) = 0;
+
+  // The document information and the other findings of the file opened last changed:
+  // after each open that loaded a file, and emptied after a successful remove.
+  virtual void InventoryChanged(const Inventory& inventory) = 0;
+  // What a remove that succeeded took away and left behind; called before the finished
+  // message, so that a window can name in it what was left.
+  virtual void NoteRemoveReport(const RemoveReport& report) = 0;
 
   // The folder that holds the full-view file (created by the workflow when missing),
   // and the request to show that file, by its path, as rendered XML.

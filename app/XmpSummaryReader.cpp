@@ -7,6 +7,7 @@
 #include "TrimControls.h"
 #include "Utf8.h"
 #include "XmpDate.h"
+#include "XmpPacketBody.h"
 
 namespace ostrinel {
 namespace {
@@ -15,27 +16,6 @@ constexpr std::string_view kRdfNamespace = "http://www.w3.org/1999/02/22-rdf-syn
 
 bool IsRdf(const XmlNode& node) {
   return node.IsElement() && node.NamespaceUri() == kRdfNamespace && node.LocalName() == "RDF";
-}
-
-// Skips one leading construct that opens with `open` and ends with `close`; false when
-// text does not start with `open` or the construct does not end.
-bool SkipConstruct(std::string_view& text, std::string_view open, std::string_view close) {
-  if (text.substr(0, open.size()) != open) return false;
-  const std::size_t end = text.find(close, open.size());
-  if (end == std::string_view::npos) return false;
-  text.remove_prefix(end + close.size());
-  return true;
-}
-
-// The packet without what precedes its root element (declaration, xpacket header,
-// comments) and without everything from the first processing instruction after that
-// (the xpacket trailer and the padding around it).
-std::string_view PacketBody(std::string_view text) {
-  std::string_view body = TrimControls(text);
-  while (SkipConstruct(body, "<?", "?>") || SkipConstruct(body, "<!--", "-->")) {
-    body = TrimControls(body);
-  }
-  return body.substr(0, body.find("<?"));
 }
 
 // The value of a property element that has content: its text, or the text of the first

@@ -49,6 +49,10 @@ bool ParseCommandArguments(const std::vector<std::string>& args, CliOptions* opt
       options->json = true;
     } else if (show && arg == "--xml") {
       options->xml = true;
+    } else if (!show && arg == "--all") {
+      options->all = true;
+    } else if (!show && arg == "--dry-run") {
+      options->dry_run = true;
     } else if (!show && IsOutputOption(arg)) {
       if (!TakeOutput(args, &i, options, error)) return false;
     } else {

@@ -12,11 +12,14 @@ struct CliOptions {
   bool json = false;   // show: one JSON array instead of tables
   bool xml = false;    // show: the full packet after each table
   std::string output;  // remove: the file to write instead of FILE; empty: FILE
+  bool all = false;      // remove: the information dictionary and every other kind too
+  bool dry_run = false;  // remove: say what would go; write nothing
   std::vector<std::string> files;
 };
 
 // Reads the arguments after the program name:
-//   show [--json] [--xml] FILE...    remove [-o OUT | --output OUT] FILE...
+//   show [--json] [--xml] FILE...
+//   remove [--all] [--dry-run] [-o OUT | --output OUT] FILE...
 //   --help | -h                      --version
 // Options may come anywhere after the command; "--" ends them. --help anywhere asks
 // for help. False, with *error set to a one-line reason, for a usage error.

@@ -15,6 +15,8 @@ void CliView::BeginFile(const std::string& name) {
   file_ = name;
   messages_.clear();
   packet_.clear();
+  inventory_ = Inventory();
+  report_ = RemoveReport();
 }
 
 void CliView::EndProgress() {

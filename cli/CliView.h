@@ -26,6 +26,10 @@ class CliView : public WorkflowView {
   const std::vector<std::string>& Messages() const { return messages_; }
   // The full-view file's bytes as the last open left them.
   const std::string& Packet() const { return packet_; }
+  // The inventory of the last open.
+  const Inventory& GetInventory() const { return inventory_; }
+  // What the last remove that succeeded took away and left.
+  const RemoveReport& LastRemoveReport() const { return report_; }
 
   void ShowMessage(const std::string& text) override;
   void ShowErrorReport(const std::string& text) override { ShowMessage(text); }
@@ -37,6 +41,8 @@ class CliView : public WorkflowView {
   void ResumeSummaryPainting() override {}
   void SummaryRowsChanged(const Summary&) override {}
   void SummaryRowChanged(int, const SummaryRow&) override {}
+  void InventoryChanged(const Inventory& inventory) override { inventory_ = inventory; }
+  void NoteRemoveReport(const RemoveReport& report) override { report_ = report; }
   std::string FullViewFolder() override { return folder_; }
   void ShowFullView(const std::string& path) override;
 
@@ -48,6 +54,8 @@ class CliView : public WorkflowView {
   std::string file_;
   std::vector<std::string> messages_;
   std::string packet_;
+  Inventory inventory_;
+  RemoveReport report_;
 };
 
 }  // namespace ostrinel

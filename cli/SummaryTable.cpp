@@ -38,4 +38,9 @@ std::string FormatSummaryTable(const Summary& summary) {
   return table;
 }
 
+std::string FormatFinding(const MetadataFinding& finding) {
+  return Printable(finding.kind) + "  " + Printable(finding.where) + "  " +
+         Printable(finding.detail);
+}
+
 }  // namespace ostrinel

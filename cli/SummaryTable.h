@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MetadataEngine.h"
 #include "Summary.h"
 
 namespace ostrinel {
@@ -10,5 +11,9 @@ namespace ostrinel {
 // value, blanks up to the widest name plus two and the value. Control characters in values are
 // written as \xNN, so a value cannot break the layout or steer a terminal.
 std::string FormatSummaryTable(const Summary& summary);
+
+// One finding as a line without its end: "kind  where  detail", control characters
+// written as \xNN like the table's values.
+std::string FormatFinding(const MetadataFinding& finding);
 
 }  // namespace ostrinel

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QPalette>
 
+#include <utility>
+
 namespace ostrinel {
 namespace {
 
@@ -14,6 +16,14 @@ QString FromUtf8(const std::string& text) {
 }
 
 }  // namespace
+
+SummaryModel::SummaryModel(QObject* parent)
+    : SummaryModel(QStringLiteral("Metadata Item"), QStringLiteral("Matadata Value"), parent) {}
+
+SummaryModel::SummaryModel(QString item_title, QString value_title, QObject* parent)
+    : QAbstractTableModel(parent),
+      item_title_(std::move(item_title)),
+      value_title_(std::move(value_title)) {}
 
 void SummaryModel::SetRows(const std::vector<SummaryRow>& rows) {
   beginResetModel();
@@ -62,8 +72,8 @@ QVariant SummaryModel::data(const QModelIndex& index, int role) const {
 
 QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
-  if (section == 0) return QStringLiteral("Metadata Item");
-  if (section == 1) return QStringLiteral("Matadata Value");
+  if (section == 0) return item_title_;
+  if (section == 1) return value_title_;
   return QVariant();
 }
 

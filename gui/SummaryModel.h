@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <vector>
 
 #include "Summary.h"
@@ -14,7 +15,10 @@ class SummaryModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  using QAbstractTableModel::QAbstractTableModel;
+  // The summary's column titles: "Metadata Item" and "Matadata Value".
+  explicit SummaryModel(QObject* parent = nullptr);
+  // Another two-column list with the given column titles.
+  SummaryModel(QString item_title, QString value_title, QObject* parent = nullptr);
 
   // The rows as a whole become rows.
   void SetRows(const std::vector<SummaryRow>& rows);
@@ -32,6 +36,8 @@ class SummaryModel : public QAbstractTableModel {
 
  private:
   std::vector<SummaryRow> rows_;
+  QString item_title_;
+  QString value_title_;
 };
 
 }  // namespace ostrinel

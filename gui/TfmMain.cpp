@@ -1,5 +1,6 @@
 #include "TfmMain.h"
 
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -10,9 +11,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
@@ -35,6 +38,13 @@ const QSize kButtonIconSize(24, 24);
 constexpr int kRowHeight = 23;
 constexpr int kItemColumnWidth = 200;
 constexpr int kValueColumnWidth = 270;
+// Where the check box that makes the remove take everything keeps its state.
+constexpr char kRemoveAllSetting[] = "remove/all";
+
+// The window's settings, in the user's configuration folder (ostrinel/ostrinel-gui.conf).
+QSettings Settings() {
+  return QSettings(QStringLiteral("ostrinel"), QStringLiteral("ostrinel-gui"));
+}
 
 QPushButton* NewButton(const char* name, const QString& caption, const QIcon& icon, int height) {
   auto* button = new QPushButton(icon, caption);
@@ -44,9 +54,9 @@ QPushButton* NewButton(const char* name, const QString& caption, const QIcon& ic
   return button;
 }
 
-QTableView* NewSummaryList(SummaryModel* model) {
+QTableView* NewSummaryList(const char* name, SummaryModel* model) {
   auto* list = new QTableView;
-  list->setObjectName(QStringLiteral("VT"));
+  list->setObjectName(QString::fromLatin1(name));
   list->setModel(model);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -86,6 +96,7 @@ TfmMain::TfmMain(std::unique_ptr<MetadataEngine> engine, std::string full_view_f
       workflow_(std::make_unique<MetadataWorkflow>(std::move(engine), *this)),
       full_view_folder_(std::move(full_view_folder)),
       summary_model_(new SummaryModel(this)),
+      info_model_(new SummaryModel(QStringLiteral("Key"), QStringLiteral("Value"), this)),
       wait_form_(new TWaitForm(this)) {
   setObjectName(QStringLiteral("fmMain"));
   auto* central = new QWidget;
@@ -116,12 +127,18 @@ QWidget* TfmMain::NewPanel1() {
   btnSaveChecked =
       NewButton("btnSaveChecked", QStringLiteral("Remove All Metadata Information And Save File"),
                 style()->standardIcon(QStyle::SP_TrashIcon), 41);
+  cbRemoveAll =
+      new QCheckBox(QStringLiteral("Also remove document information and hidden metadata"));
+  cbRemoveAll->setObjectName(QStringLiteral("cbRemoveAll"));
+  cbRemoveAll->setChecked(Settings().value(kRemoveAllSetting, false).toBool());
   connect(BitBtn1, &QPushButton::clicked, this, &TfmMain::BitBtn1Click);
+  connect(cbRemoveAll, &QCheckBox::toggled, this, &TfmMain::RemoveAllToggled);
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(20, 10, 20, 8);
   grid->addWidget(edName, 0, 0);
   grid->addWidget(BitBtn1, 0, 1);
   grid->addWidget(btnSaveChecked, 1, 0, 1, 2);
+  grid->addWidget(cbRemoveAll, 2, 0, 1, 2);
   grid->setColumnStretch(0, 1);
   return panel;
 }
@@ -131,16 +148,34 @@ QWidget* TfmMain::NewPanel2() {
   panel->setObjectName(QStringLiteral("Panel2"));
   PageControl1 = new QTabWidget;
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  VT = NewSummaryList(summary_model_);
+  VT = NewSummaryList("VT", summary_model_);
   WebBrowser1 = new XmlView;
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+  VTInfo = NewSummaryList("VTInfo", info_model_);
   PageControl1->addTab(NewPage("TabSheet1", VT), QStringLiteral("Summary"));
   PageControl1->addTab(NewPage("TabSheet2", WebBrowser1), QStringLiteral("Full Metadata"));
+  PageControl1->addTab(NewPage("TabSheet3", VTInfo), QStringLiteral("Document Information"));
+  PageControl1->addTab(NewPage("TabSheet4", NewFindingsList()), QStringLiteral("Everything Found"));
   PageControl1->setCurrentIndex(0);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(PageControl1);
   return panel;
+}
+
+// Kind, place and detail of each finding, one row each.
+QWidget* TfmMain::NewFindingsList() {
+  VTFound = new QTableWidget(0, 3);
+  VTFound->setObjectName(QStringLiteral("VTFound"));
+  VTFound->setHorizontalHeaderLabels(
+      {QStringLiteral("Kind"), QStringLiteral("Where"), QStringLiteral("Detail")});
+  VTFound->setSelectionBehavior(QAbstractItemView::SelectRows);
+  VTFound->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  VTFound->setWordWrap(false);
+  VTFound->verticalHeader()->hide();
+  VTFound->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  VTFound->horizontalHeader()->setStretchLastSection(true);
+  return VTFound;
 }
 
 void TfmMain::NewMainMenu() {
@@ -176,7 +211,15 @@ void TfmMain::BitBtn1Click() {
 }
 
 void TfmMain::RemoveMetadata() {
-  RunAction([this] { workflow_->RemoveMetadata(); });
+  RunAction([this] {
+    RemoveRequest request;
+    request.all = cbRemoveAll->isChecked();
+    workflow_->RemoveMetadata(std::string(), request);
+  });
+}
+
+void TfmMain::RemoveAllToggled(bool checked) {
+  Settings().setValue(kRemoveAllSetting, checked);
 }
 
 void TfmMain::m1Click() {

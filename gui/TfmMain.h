@@ -12,7 +12,9 @@
 #include "WorkflowView.h"
 
 class QAction;
+class QCheckBox;
 class QLineEdit;
+class QTableWidget;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -23,9 +25,11 @@ class SummaryModel;
 class TWaitForm;
 class XmlView;
 
-// The main window: the file-name box with the "Open File" button, the remove button,
-// and the pages "Summary" (the summary list) and "Full Metadata" (the full packet as
-// rendered XML), with the menu items "About" and "Help". Local files dropped on it are
+// The main window: the file-name box with the "Open File" button, the remove button
+// with the check box that makes it remove everything (kept between runs), and the pages
+// "Summary" (the summary list), "Full Metadata" (the full packet as rendered XML),
+// "Document Information" and "Everything Found" (the inventory), with the menu items
+// "About" and "Help". Local files dropped on it are
 // opened. It is the metadata workflow's view; the workflow works on the thread of the
 // event loop, one action at a time: an action asked for while another runs (from the
 // event loop of a message box, say) runs once that one has ended.
@@ -55,6 +59,8 @@ class TfmMain : public QMainWindow, public WorkflowView {
   void ResumeSummaryPainting() override;
   void SummaryRowsChanged(const Summary& summary) override;
   void SummaryRowChanged(int index, const SummaryRow& row) override;
+  void InventoryChanged(const Inventory& inventory) override;
+  void NoteRemoveReport(const RemoveReport& report) override;
   std::string FullViewFolder() override { return full_view_folder_; }
   void ShowFullView(const std::string& path) override;
 
@@ -75,6 +81,8 @@ class TfmMain : public QMainWindow, public WorkflowView {
   void RunAction(std::function<void()> action);
   void RunOneAction(const std::function<void()>& action);
   QWidget* MessageParent();
+  QWidget* NewFindingsList();
+  void RemoveAllToggled(bool checked);
 
   std::unique_ptr<MetadataWorkflow> workflow_;
   std::string full_view_folder_;
@@ -83,14 +91,20 @@ class TfmMain : public QMainWindow, public WorkflowView {
   bool working_ = false;
   std::deque<std::function<void()>> waiting_actions_;
   int summary_painting_held_ = 0;
+  // Said after the finished message of the remove under way: what it left.
+  std::string left_note_;
 
   QLineEdit* edName;
   QPushButton* BitBtn1;
   QPushButton* btnSaveChecked;
+  QCheckBox* cbRemoveAll;
   QTabWidget* PageControl1;
   QTableView* VT;
   SummaryModel* summary_model_;
   XmlView* WebBrowser1;
+  QTableView* VTInfo;
+  SummaryModel* info_model_;
+  QTableWidget* VTFound;
   TWaitForm* wait_form_;
 };
 

@@ -1,6 +1,9 @@
 // The main window as the workflow's view.
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QTableView>
+#include <QTableWidget>
 
 #include "FileNames.h"
 #include "MessageBox.h"
@@ -17,8 +20,12 @@ QWidget* TfmMain::MessageParent() {
   return wait_form_->isVisible() ? static_cast<QWidget*>(wait_form_) : this;
 }
 
+// The finished message of a remove names what the remove left.
 void TfmMain::ShowMessage(const std::string& text) {
-  MessageBox::Information(MessageParent(), QString::fromStdString(text));
+  std::string shown = text;
+  if (text == kClearFinishedMessage && !left_note_.empty()) shown += "\n\n" + left_note_;
+  left_note_.clear();
+  MessageBox::Information(MessageParent(), QString::fromStdString(shown));
 }
 
 void TfmMain::ShowErrorReport(const std::string& text) {
@@ -55,6 +62,31 @@ void TfmMain::SummaryRowsChanged(const Summary& summary) {
 
 void TfmMain::SummaryRowChanged(int index, const SummaryRow& row) {
   summary_model_->SetRow(index, row);
+}
+
+void TfmMain::InventoryChanged(const Inventory& inventory) {
+  info_model_->SetRows(inventory.information);
+  VTFound->setRowCount(static_cast<int>(inventory.findings.size()));
+  for (int row = 0; row < VTFound->rowCount(); ++row) {
+    const MetadataFinding& finding = inventory.findings[row];
+    const std::string texts[] = {finding.kind, finding.where, finding.detail};
+    for (int column = 0; column < 3; ++column) {
+      VTFound->setItem(row, column, new QTableWidgetItem(QString::fromStdString(texts[column])));
+    }
+  }
+}
+
+// Only what removing everything would take gets the hint to the check box.
+void TfmMain::NoteRemoveReport(const RemoveReport& report) {
+  left_note_.clear();
+  if (report.left.empty()) return;
+  left_note_ = "Left: " + DescribeFindings(report.left) + ".";
+  const bool more = std::any_of(report.left.begin(), report.left.end(), [](const auto& finding) {
+    return finding.removal == Removal::kWithAll;
+  });
+  if (more) {
+    left_note_ += " Tick \"Also remove document information and hidden metadata\" to remove it.";
+  }
 }
 
 void TfmMain::ShowFullView(const std::string& path) {

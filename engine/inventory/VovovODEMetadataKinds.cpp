@@ -39,6 +39,10 @@ const std::vector<TPDFMetadataKind>& MetadataKinds() {
   return kinds;
 }
 
+bool IsDroppedByRewrite(std::string_view kind) {
+  return kind == "earlier-revision" || kind == "unreferenced-object";
+}
+
 const TPDFMetadataKind* FindMetadataKind(std::string_view kind) {
   for (const TPDFMetadataKind& item : MetadataKinds()) {
     if (item.Kind == kind) return &item;

@@ -30,6 +30,11 @@ struct TPDFMetadataKind {
 // plus one row here.
 const std::vector<TPDFMetadataKind>& MetadataKinds();
 
+// True for the kinds that every rewrite drops (earlier-revision,
+// unreferenced-object): the writer writes one revision and only what the
+// trailer reaches.
+bool IsDroppedByRewrite(std::string_view kind);
+
 // The kind named kind, or nil.
 const TPDFMetadataKind* FindMetadataKind(std::string_view kind);
 

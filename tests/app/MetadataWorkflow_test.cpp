@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -98,7 +99,7 @@ TEST_F(MetadataWorkflowTest, DropOpensPdfFilesOfAnyCaseInDropOrder) {
 
   workflow_->HandleDroppedFiles({a, b, d, c});
 
-  EXPECT_EQ(Loads(), (std::vector<std::string>{a, a, b, b}));
+  EXPECT_EQ(Loads(), (std::vector<std::string>{a, b})) << "one load per file";
   EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "progress 1/2", "progress 2/2", "close"}));
   EXPECT_EQ(view_.suspended, 0);
   EXPECT_EQ(workflow_->CurrentFileName(), b);
@@ -188,7 +189,7 @@ TEST_F(MetadataWorkflowTest, ErrorInAnOpenEndsTheBatchAndIsReportedAfterIt) {
 
   workflow_->OpenFiles({bad, next});
 
-  EXPECT_EQ(Loads(), (std::vector<std::string>{bad, bad}));
+  EXPECT_EQ(Loads(), (std::vector<std::string>{bad}));
   ASSERT_EQ(view_.log.size(), 4u);
   EXPECT_EQ(view_.log[2], "close");
   EXPECT_TRUE(view_.log[3].starts_with("error The XMP metadata is not well-formed XML: "))
@@ -202,7 +203,7 @@ TEST_F(MetadataWorkflowTest, FullViewThatCannotBeWrittenEndsTheBatch) {
   std::ofstream(dir_ + "/cache") << "a file where the folder should be";
   workflow_->OpenFiles({AddPdf("a.pdf", {1, Packet("A")}), AddPdf("b.pdf")});
 
-  EXPECT_EQ(Loads().size(), 2u);
+  EXPECT_EQ(Loads().size(), 1u);
   ASSERT_FALSE(view_.log.empty());
   EXPECT_TRUE(view_.log.back().starts_with("error cannot create " + dir_ + "/cache"))
       << view_.log.back();
@@ -274,6 +275,89 @@ TEST_F(MetadataWorkflowTest, RemoveOutcomes) {
   }
 }
 
+// One load gives the summary and the inventory; a date among the information entries
+// is shown like the XMP dates, other values as they are.
+TEST_F(MetadataWorkflowTest, OpenShowsTheInventory) {
+  ::setenv("TZ", "UTC", 1);
+  FakeEngine::File file{1, Packet("P")};
+  file.information = {{"Title", "Zo\xC3\xAB", true},
+                      {"CreationDate", "D:20240102030405+01'00'", true},
+                      {"Trapped", "/False", false}};
+  file.findings = {{"piece-info", "page 1", "1 entry"}};
+  const std::string a = AddPdf("a.pdf", file);
+  workflow_->OpenFiles({a});
+
+  EXPECT_EQ(Loads(), (std::vector<std::string>{a}));
+  EXPECT_EQ(view_.inventory.information,
+            (std::vector<SummaryRow>{{"Title", "Zo\xC3\xAB"},
+                                     {"CreationDate", "2024-01-02 02:04:05"},
+                                     {"Trapped", "/False"}}));
+  ASSERT_EQ(view_.inventory.findings.size(), 5u);
+  EXPECT_EQ(view_.inventory.findings[0].kind, "xmp");
+  EXPECT_EQ(view_.inventory.findings[1].detail, "Title: Zo\xC3\xAB");
+  EXPECT_EQ(view_.inventory.findings[4].kind, "piece-info");
+
+  // A batch blanks what an earlier file showed, as it blanks the rows.
+  workflow_->OpenFiles({AddPdf("gone.pdf", {0, ""})});
+  EXPECT_TRUE(view_.inventory.information.empty());
+  EXPECT_TRUE(view_.inventory.findings.empty());
+  ::unsetenv("TZ");
+}
+
+// The plain remove empties the packet and stamps /ModDate; --all removes every kind and
+// stamps nothing. Each written file is checked for the kinds that went, and a packet
+// that claims PDF/A keeps its claims.
+TEST_F(MetadataWorkflowTest, RemoveModes) {
+  const std::string pdfa =
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+      "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
+      "xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+      "pdfaid:part='2' pdfaid:conformance='B'><dc:creator>Me</dc:creator></rdf:Description>"
+      "</rdf:RDF></x:xmpmeta>";
+  const struct {
+    const char* comment;
+    std::string packet;
+    bool all;
+    bool stamp;
+    std::vector<std::string> absent;
+    size_t removed, left;
+    bool claims;
+  } cases[] = {
+      {"plain", Packet("P"), false, true, {"xmp"}, 1, 2, false},
+      {"all", Packet("P"), true, false, {"xmp", "info", "piece-info"}, 3, 0, false},
+      {"plain, PDF/A", pdfa, false, true, {}, 1, 2, true},
+      {"all, PDF/A", pdfa, true, false, {"info", "piece-info"}, 3, 0, true},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    FakeEngine::File file{1, cases[i].packet};
+    file.information = {{"Author", "A", true}};
+    file.findings = {{"piece-info", "page 1", "1 entry"}, {"embedded-file", "names", "x.txt",
+                                                          Removal::kNever}};
+    const std::string a = AddPdf("a.pdf", file);
+    workflow_->SetCurrentFileName(a);
+    engine_->calls.clear();
+    RemoveRequest request;
+    request.all = cases[i].all;
+    ASSERT_EQ(workflow_->RemoveMetadata("", request), RemoveOutcome::kFinished) << i;
+    const std::string at = std::string("case ") + cases[i].comment;
+    EXPECT_EQ(engine_->last_save.stamp_mod_date, cases[i].stamp) << at;
+    EXPECT_TRUE(engine_->last_save.verify) << at;
+    EXPECT_EQ(engine_->last_save.absent_kinds, cases[i].absent) << at;
+    const RemoveReport& report = view_.last_report;
+    EXPECT_EQ(report.removed.size(), cases[i].removed) << at;
+    EXPECT_EQ(report.left.size(), cases[i].left + 1) << at << ": the embedded file stays";
+    EXPECT_EQ(report.claims_kept, cases[i].claims) << at;
+    const bool claims_set = std::any_of(engine_->calls.begin(), engine_->calls.end(), [](auto& c) {
+      return c.starts_with("set ") && c.find("pdfaid:part=\"2\" pdfaid:conformance=\"B\"") !=
+                                          std::string::npos && c.find("Me") == std::string::npos;
+    });
+    EXPECT_EQ(claims_set, cases[i].claims) << at;
+    EXPECT_EQ(std::count(engine_->calls.begin(), engine_->calls.end(), "remove all"),
+              cases[i].all ? 1 : 0)
+        << at;
+  }
+}
+
 TEST_F(MetadataWorkflowTest, RemoveWithoutFileDoesNothing) {
   EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kNothingToDo);
   EXPECT_TRUE(view_.log.empty());
@@ -306,7 +390,7 @@ TEST_F(MetadataWorkflowTest, SamplePacketFillsEveryRow) {
 TEST_F(MetadataWorkflowTest, DocumentsAreReleasedAfterEachOpen) {
   const std::string a = AddPdf("a.pdf", {1, ""});
   for (int i = 0; i < 1000; ++i) workflow_->OpenPdfFile(a);
-  EXPECT_EQ(Loads().size(), 2000u);
+  EXPECT_EQ(Loads().size(), 1000u);
   EXPECT_EQ(engine_->most_live_documents, 1);
   EXPECT_EQ(engine_->live_documents, 0);
 }

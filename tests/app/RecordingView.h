@@ -32,6 +32,8 @@ class RecordingView : public WorkflowView {
   void ResumeSummaryPainting() override { --suspended; }
   void SummaryRowsChanged(const Summary& summary) override { rows = summary.rows; }
   void SummaryRowChanged(int index, const SummaryRow& row) override { rows.at(index) = row; }
+  void InventoryChanged(const Inventory& shown) override { inventory = shown; }
+  void NoteRemoveReport(const RemoveReport& report) override { last_report = report; }
   std::string FullViewFolder() override { return folder_; }
   void ShowFullView(const std::string& path) override { shown_path = path; }
 
@@ -42,6 +44,8 @@ class RecordingView : public WorkflowView {
   std::string file_name_box;
   std::vector<SummaryRow> rows;  // as the list shows them
   std::string shown_path;
+  Inventory inventory;  // as the inventory pages show it
+  RemoveReport last_report;
 
  private:
   void Log(const std::string& entry) { log.push_back(entry); }

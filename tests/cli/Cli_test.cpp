@@ -66,6 +66,15 @@ const std::string kEmptyTable =
     "xap:ModifyDate\nxap:CreatorTool\nxap:CreateDate\nxap:MetadataDate\ndc:description\n"
     "dc:title\ndc:creator\npdfx:Copyright\n";
 
+// What show prints of a.pdf after its table: its information and its other findings.
+const std::string kInventory =
+    "\nDocument information\n"
+    "Author   Jos\xC3\xA9 M\xC3\xBCller\n"
+    "Company  ACME\n"
+    "\n"
+    "xmp  catalog  XMP packet\n"
+    "piece-info  page 1  /PieceInfo with 1 entry\n";
+
 struct CliRun {
   int status = -1;
   std::string out;
@@ -78,6 +87,9 @@ class CliTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "cli-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
     files_["a.pdf"] = {1, kPacket};
+    files_["a.pdf"].information = {{"Author", "Jos\xC3\xA9 M\xC3\xBCller", true},
+                                   {"Company", "ACME", true}};
+    files_["a.pdf"].findings = {{"piece-info", "page 1", "/PieceInfo with 1 entry"}};
     files_["none.pdf"] = {1, ""};
     files_["bad.pdf"] = {0, ""};
     files_["broken.pdf"] = {1, "<x:xmpmeta><oops></x:xmpmeta>"};
@@ -107,14 +119,18 @@ TEST_F(CliTest, ShowPrintsTablesResultsAndStatus) {
     std::string out;
     std::string err;
   } cases[] = {
-      {{"show", "a.pdf"}, 0, kTable, ""},
-      // the packet as the full-view file holds it, after the table
-      {{"show", "--xml", "a.pdf"}, 0, kTable + "\n" + kShownPacket + "\n", ""},
-      {{"show", "none.pdf", "--xml"}, 0, kEmptyTable + "\n<none-metadata/>\n", ""},
+      {{"show", "a.pdf"}, 0, kTable + kInventory, ""},
+      // the packet as the full-view file holds it, after the inventory
+      {{"show", "--xml", "a.pdf"}, 0, kTable + kInventory + "\n" + kShownPacket + "\n", ""},
+      {{"show", "none.pdf", "--xml"},
+       0,
+       kEmptyTable + "\nDocument information\n\n<none-metadata/>\n",
+       ""},
       // several files: headed tables; a file that fails prints its message only
       {{"show", "bad.pdf", "a.pdf", "none.pdf"},
        1,
-       "a.pdf:\n" + kTable + "\nnone.pdf:\n" + kEmptyTable,
+       "a.pdf:\n" + kTable + kInventory + "\nnone.pdf:\n" + kEmptyTable +
+           "\nDocument information\n",
        "bad.pdf: Can't get metadata information!\n"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -153,14 +169,29 @@ TEST_F(CliTest, ShowJsonGivesOneEntryPerFile) {
       "    },\n"
       "    \"packet\": \"" +
           std::string(kShownPacket).replace(kShownPacket.find("\"\xC3"), 4, "\\\"\xC3\xA9\\\"") +
-          "\"\n"
+          "\",\n"
+          "    \"info\": {\n"
+          "      \"Author\": \"Jos\xC3\xA9 M\xC3\xBCller\",\n"
+          "      \"Company\": \"ACME\"\n"
+          "    },\n"
+          "    \"findings\": [\n"
+          "      {\"kind\": \"xmp\", \"where\": \"catalog\", \"detail\": \"XMP packet\"},\n"
+          "      {\"kind\": \"info\", \"where\": \"trailer /Info\", \"detail\": \"Author: "
+          "Jos\xC3\xA9 M\xC3\xBCller\"},\n"
+          "      {\"kind\": \"info\", \"where\": \"trailer /Info\", \"detail\": \"Company: "
+          "ACME\"},\n"
+          "      {\"kind\": \"piece-info\", \"where\": \"page 1\", \"detail\": \"/PieceInfo with 1 "
+          "entry\"}\n"
+          "    ]\n"
           "  },\n"
           "  {\n"
           "    \"file\": \"bad.pdf\",\n"
           "    \"opened\": false,\n"
           "    \"message\": \"Can't get metadata information!\",\n"
           "    \"summary\": null,\n"
-          "    \"packet\": null\n"
+          "    \"packet\": null,\n"
+          "    \"info\": null,\n"
+          "    \"findings\": null\n"
           "  }\n"
           "]\n");
 }
@@ -205,6 +236,54 @@ TEST_F(CliTest, RemoveReportsEachFileAndFailsWhenAnyFails) {
   std::ifstream written(out), source(a);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "saved:");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), {}), "original");
+}
+
+// Without --all the remove says what it left; with it, the information goes and the
+// save stamps no /ModDate; --dry-run only says what would go.
+TEST_F(CliTest, RemoveAllLeftAndDryRun) {
+  const std::string a = dir_ + "/a.pdf";
+  files_[a] = files_["a.pdf"];
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    std::string written;
+  } cases[] = {
+      {{"remove", a},
+       "",
+       a + ": Clear Metadata Information Finished!\n" + a +
+           ": left: document information (Author, Company), piece-info (1); use --all to "
+           "remove them\n",
+       "saved:"},
+      {{"remove", "--all", a}, "", a + ": Clear Metadata Information Finished!\n", "saved:"},
+      {{"remove", "--dry-run", a},
+       "Would remove:\n"
+       "  xmp  catalog  XMP packet\n"
+       "Would leave:\n"
+       "  info  trailer /Info  Author: Jos\xC3\xA9 M\xC3\xBCller\n"
+       "  info  trailer /Info  Company: ACME\n"
+       "  piece-info  page 1  /PieceInfo with 1 entry\n",
+       "",
+       "original"},
+      {{"remove", "--dry-run", "--all", a},
+       "Would remove:\n"
+       "  xmp  catalog  XMP packet\n"
+       "  info  trailer /Info  Author: Jos\xC3\xA9 M\xC3\xBCller\n"
+       "  info  trailer /Info  Company: ACME\n"
+       "  piece-info  page 1  /PieceInfo with 1 entry\n",
+       "",
+       "original"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::ofstream(a) << "original";
+    const CliRun run = RunWith(cases[i].args);
+    EXPECT_EQ(run.status, 0) << "case " << i;
+    EXPECT_EQ(run.out, cases[i].out) << "case " << i;
+    EXPECT_EQ(run.err, cases[i].err) << "case " << i;
+    std::ifstream written(a);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), cases[i].written)
+        << "case " << i;
+  }
 }
 
 TEST_F(CliTest, ProgressLineOnlyForABatchWhenAskedFor) {

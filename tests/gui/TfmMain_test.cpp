@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -71,6 +73,10 @@ TEST_F(TfmMainTest, ShowsItsTexts) {
        "Remove All Metadata Information And Save File"},
       {"first page", pages.tabText(0), "Summary"},
       {"second page", pages.tabText(1), "Full Metadata"},
+      {"third page", pages.tabText(2), "Document Information"},
+      {"fourth page", pages.tabText(3), "Everything Found"},
+      {"check box", Find<QCheckBox>("cbRemoveAll").text(),
+       "Also remove document information and hidden metadata"},
       {"active page", pages.currentWidget()->objectName(), "TabSheet1"},
       {"item column", list.model()->headerData(0, Qt::Horizontal).toString(), "Metadata Item"},
       {"value column, spelt so", list.model()->headerData(1, Qt::Horizontal).toString(),
@@ -120,8 +126,9 @@ TEST_F(TfmMainTest, DropOpensWhatTheWorkflowTakes) {
        &entered);
   EXPECT_TRUE(entered);
   EXPECT_EQ(engine_->calls,
-            (std::vector<std::string>{"load " + a, "release", "load " + a, "get", "release",
-                                      "load " + b, "release", "load " + b, "get", "release"}));
+            (std::vector<std::string>{"load " + a, "get", "information", "findings", "release",
+                                      "load " + b, "get", "information", "findings",
+                                      "release"}));
   EXPECT_EQ(Find<QLineEdit>("edName").text().toStdString(), b);
   EXPECT_EQ(Producer(), "Prod B");
   EXPECT_EQ(window_->Workflow().CurrentFileName(), b);
@@ -162,7 +169,8 @@ TEST_F(TfmMainTest, RemoveActsOnTheLastOpenedFileNotOnTypedText) {
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
 
   EXPECT_EQ(engine_->calls,
-            (std::vector<std::string>{"load " + a, "set ", "save " + a, "release"}));
+            (std::vector<std::string>{"load " + a, "get", "findings", "set ", "save " + a,
+                                      "release"}));
   ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 1u);
   const MessageBox::Answered& box = MessageBox::AnsweredBoxes()[0];
   EXPECT_EQ(box.kind, MessageBox::kInformation);
@@ -217,13 +225,12 @@ TEST_F(TfmMainTest, WaitWindowIsUpDuringTheWorkWithoutCancel) {
   };
   const std::string a = AddPdf("a.pdf", Packet("A")), b = AddPdf("b.pdf", Packet("B"));
   window_->OpenDroppedFiles({a, b});
-  EXPECT_EQ(seen, (std::vector<QString>{"up File 1 of 2", "up File 1 of 2", "up File 2 of 2",
-                                        "up File 2 of 2"}));
+  EXPECT_EQ(seen, (std::vector<QString>{"up File 1 of 2", "up File 2 of 2"}));
   EXPECT_FALSE(window_->WaitForm().isVisible());
 
   seen.clear();
   window_->OpenDroppedFiles({a});
-  EXPECT_EQ(seen, (std::vector<QString>{"up ...", "up ..."}));
+  EXPECT_EQ(seen, (std::vector<QString>{"up ..."}));
   EXPECT_FALSE(window_->WaitForm().isVisible());
   EXPECT_TRUE(window_->WaitForm().windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(window_->WaitForm().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -240,8 +247,9 @@ TEST_F(TfmMainTest, ActionsAskedForDuringAnActionRunAfterIt) {
   };
   window_->OpenDroppedFiles({a});
   EXPECT_EQ(engine_->calls,
-            (std::vector<std::string>{"load " + a, "release", "load " + a, "get", "release",
-                                      "load " + b, "release", "load " + b, "get", "release"}));
+            (std::vector<std::string>{"load " + a, "get", "information", "findings", "release",
+                                      "load " + b, "get", "information", "findings",
+                                      "release"}));
   EXPECT_EQ(Producer(), "B");
 }
 
@@ -259,6 +267,58 @@ TEST_F(TfmMainTest, FullViewShowsThePacketOfTheOpenedFile) {
 
   window_->OpenDroppedFiles({AddPdf("none.pdf", "")});
   EXPECT_EQ(ShownLines(view), (std::vector<QString>{"<none-metadata/>"}));
+}
+
+// The pages of the inventory list the document information in two columns and every
+// finding in three.
+TEST_F(TfmMainTest, InventoryPagesShowWhatTheOpenFound) {
+  const std::string a = AddPdf("a.pdf", Packet("A"));
+  engine_->files[a].information = {{"Author", "Zo\xC3\xAB", true}};
+  engine_->files[a].findings = {{"piece-info", "page 1", "1 entry"}};
+  window_->OpenDroppedFiles({a});
+  const QAbstractItemModel& info = *Find<QTableView>("VTInfo").model();
+  ASSERT_EQ(info.rowCount(), 1);
+  EXPECT_EQ(info.headerData(0, Qt::Horizontal).toString(), "Key");
+  EXPECT_EQ(info.index(0, 0).data().toString(), "Author");
+  EXPECT_EQ(info.index(0, 1).data().toString(), QString::fromUtf8("Zo\xC3\xAB"));
+  QTableWidget& found = Find<QTableWidget>("VTFound");
+  ASSERT_EQ(found.rowCount(), 3);
+  EXPECT_EQ(found.item(0, 0)->text(), "xmp");
+  EXPECT_EQ(found.item(1, 2)->text(), QString::fromUtf8("Author: Zo\xC3\xAB"));
+  EXPECT_EQ(found.item(2, 1)->text(), "page 1");
+}
+
+// Without the check box the finished message names what was left; with it, the remove
+// takes everything. The box keeps its state for the next window.
+TEST_F(TfmMainTest, CheckBoxSwitchesTheRemoveToEverything) {
+  QCheckBox& all = Find<QCheckBox>("cbRemoveAll");
+  all.setChecked(false);
+  const std::string a = AddPdf("a.pdf", Packet("A"));
+  engine_->files[a].information = {{"Author", "A", true}, {"Title", "T", true}};
+  window_->OpenDroppedFiles({a});
+  MessageBox::SetNextAnswer(QMessageBox::Ok);
+  QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
+  ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 1u);
+  EXPECT_EQ(MessageBox::AnsweredBoxes()[0].text,
+            "Clear Metadata Information Finished!\n\nLeft: document information (Author, "
+            "Title). Tick \"Also remove document information and hidden metadata\" to remove "
+            "it.");
+  EXPECT_TRUE(engine_->last_save.stamp_mod_date);
+
+  all.setChecked(true);
+  window_->OpenDroppedFiles({a});
+  engine_->calls.clear();
+  MessageBox::SetNextAnswer(QMessageBox::Ok);
+  QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
+  ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 2u);
+  EXPECT_EQ(MessageBox::AnsweredBoxes()[1].text, "Clear Metadata Information Finished!");
+  EXPECT_NE(std::find(engine_->calls.begin(), engine_->calls.end(), "remove all"),
+            engine_->calls.end());
+  EXPECT_FALSE(engine_->last_save.stamp_mod_date);
+
+  TfmMain next(std::make_unique<testing::FakeEngine>(), dir_ + "/cache");
+  EXPECT_TRUE(next.findChild<QCheckBox*>("cbRemoveAll")->isChecked());
+  all.setChecked(false);
 }
 
 }  // namespace

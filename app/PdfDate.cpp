@@ -1,0 +1,123 @@
+#include "PdfDate.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <ctime>
+
+#include "LocalTime.h"
+#include "TrimControls.h"
+
+namespace ostrinel {
+namespace {
+
+// Reads the fixed-width numeric fields of a PDF date from left to right.
+class Fields {
+ public:
+  explicit Fields(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ == text_.size(); }
+  bool Take(char c) {
+    if (pos_ >= text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  // Exactly two (or four) digits in [low, high].
+  bool Number(int count, int low, int high, int* value) {
+    if (text_.size() - pos_ < static_cast<std::size_t>(count)) return false;
+    int result = 0;
+    for (int i = 0; i < count; ++i) {
+      const char c = text_[pos_ + i];
+      if (c < '0' || c > '9') return false;
+      result = result * 10 + (c - '0');
+    }
+    if (result < low || result > high) return false;
+    pos_ += count;
+    *value = result;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+std::string Format(const char* layout, const DateTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, layout, t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return text;
+}
+
+// "Z", or "+HH'mm'" / "-HH'mm'" with the minutes and apostrophes optional; false when
+// malformed. offset is east of UTC.
+bool ReadZone(Fields& fields, bool* has_zone, int* offset) {
+  if (fields.AtEnd()) return true;
+  *has_zone = true;
+  if (fields.Take('Z')) {
+    fields.Take('\'');  // "Z'" and "Z00'00'" are seen in the wild
+    int ignored = 0;
+    if (fields.Number(2, 0, 0, &ignored)) {
+      fields.Take('\'');
+      if (fields.Number(2, 0, 0, &ignored)) fields.Take('\'');
+    }
+    return fields.AtEnd();
+  }
+  const bool east = fields.Take('+');
+  if (!east && !fields.Take('-')) return false;
+  int hours = 0, minutes = 0;
+  if (!fields.Number(2, 0, 23, &hours)) return false;
+  fields.Take('\'');
+  if (fields.Number(2, 0, 59, &minutes)) fields.Take('\'');
+  *offset = (east ? 1 : -1) * (hours * 60 + minutes);
+  return fields.AtEnd();
+}
+
+std::optional<std::string> Converted(const DateTime& wall, int offset_minutes) {
+  std::tm broken{};
+  broken.tm_year = wall.year - 1900;
+  broken.tm_mon = wall.month - 1;
+  broken.tm_mday = wall.day;
+  broken.tm_hour = wall.hour;
+  broken.tm_min = wall.minute - offset_minutes;
+  broken.tm_sec = wall.second;
+  const std::time_t instant = timegm(&broken);  // normalises the shifted minutes
+  std::tm utc{};
+  if (gmtime_r(&instant, &utc) == nullptr) return std::nullopt;
+  const std::optional<DateTime> local = UtcToLocal(
+      {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec});
+  if (!local) return std::nullopt;
+  return Format("%04d-%02d-%02d %02d:%02d:%02d", *local);
+}
+
+}  // namespace
+
+std::optional<std::string> ParsePdfDate(std::string_view value) {
+  std::string_view text = TrimControls(value);
+  if (text.starts_with("D:")) text.remove_prefix(2);
+  Fields fields(text);
+  DateTime t;
+  if (!fields.Number(4, 0, 9999, &t.year)) return std::nullopt;
+  if (fields.AtEnd()) return Format("%04d", t);
+  if (!fields.Number(2, 1, 12, &t.month)) return std::nullopt;
+  if (fields.AtEnd()) return Format("%04d-%02d", t);
+  if (!fields.Number(2, 1, DaysInMonth(t.year, t.month), &t.day)) return std::nullopt;
+  if (fields.AtEnd()) return Format("%04d-%02d-%02d", t);
+  // Hours, minutes and seconds: each may be the last field given.
+  if (!fields.Number(2, 0, 23, &t.hour)) return std::nullopt;
+  if (fields.Number(2, 0, 59, &t.minute)) fields.Number(2, 0, 59, &t.second);
+  bool has_zone = false;
+  int offset = 0;
+  if (!ReadZone(fields, &has_zone, &offset)) return std::nullopt;
+  if (!has_zone) return Format("%04d-%02d-%02d %02d:%02d:%02d", t);
+  return Converted(t, offset);
+}
+
+}  // namespace ostrinel

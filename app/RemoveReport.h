@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "MetadataEngine.h"
+
+namespace ostrinel {
+
+// What a remove is asked to take away.
+struct RemoveRequest {
+  bool all = false;      // every kind the engine removes, the information dictionary too
+  bool dry_run = false;  // work out what would go; write nothing
+};
+
+// What a remove took away (or, dry, would take) and what it left.
+struct RemoveReport {
+  bool all = false;  // the remove took every kind it could
+  // The findings of the source that the written file no longer holds.
+  std::vector<MetadataFinding> removed;
+  // The findings of the source that stay in the written file.
+  std::vector<MetadataFinding> left;
+  // The source claimed PDF/A or PDF/UA; the written file holds a packet with only those
+  // claims in place of the removed one.
+  bool claims_kept = false;
+};
+
+}  // namespace ostrinel
