@@ -9,6 +9,8 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
+#include "engine/support/TempDir.h"
+#include "facade/VovovODE0724.h"
 #include "helpers/EveryKindPdf.h"
 #include "helpers/HexBytes.h"
 #include "helpers/LoadedPdf.h"
@@ -132,6 +134,35 @@ TEST(DeepCleanKindsTest, RemovesEveryRemovableKindAndKeepsTheRest) {
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->GetValue("T")->Serialize(), "(customer_name)");
   EXPECT_GE(clean->GetRoot()->IndexOfKey("Metadata"), 0);
+}
+
+// JPEG data that does not parse stays as it is, listed as "not changed"
+// before and after; the check of the written file lets it stand.
+TEST(DeepCleanKindsTest, DataLeftAloneOnPurposeDoesNotFailTheClean) {
+  const std::string damaged = "\xFF\xD8 not a marker";
+  const std::string file = test::PdfOfObjects({
+      {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+      {3, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im 4 0 R >> >> >>"},
+      {4, "stream:/Subtype /Image /Filter /DCTDecode|" + damaged},
+  });
+  TempDir dir;
+  const std::string path = dir.Write("damaged.pdf", file).string();
+  TVovovODE0724 engine;
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  TVovovODESaveOptions options;
+  options.StampModDate = false;
+  options.Verify = true;
+  for (const TPDFMetadataKind& kind : MetadataKinds()) {
+    if (kind.Remove != nullptr) options.AbsentKinds.emplace_back(kind.Kind);
+  }
+  ASSERT_EQ(engine.RemoveAllMetadata(), 1);
+  ASSERT_EQ(engine.SaveToFile(path, options), 1);
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  std::vector<TPDFFinding> findings = engine.ListFindings();
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].Kind, "image-exif");
+  EXPECT_EQ(findings[0].Detail, kNotChangedDetail);
 }
 
 }  // namespace
