@@ -1,5 +1,7 @@
 #include "inventory/VovovODEDocumentWalk.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <unordered_set>
 #include <vector>
 
@@ -40,11 +42,14 @@ class TObjectTreeWalk {
                   std::vector<int32_t>& references)
       : visit_(visit), references_(references) {}
 
+  // Dictionaries are visited depth first in entry order, and references
+  // noted in entry order.
   void Walk(TPDFObject* root, int32_t number, int32_t generation) {
     pending_.assign(1, root);
     for (size_t entered = 0; !pending_.empty() && entered < kMaxContainersPerObject; ++entered) {
       TPDFObject* obj = pending_.back();
       pending_.pop_back();
+      const size_t children = pending_.size();
       auto* stream = PDFCast<TPDFStream>(obj);
       auto* dict = stream != nullptr ? stream->GetDictionary() : PDFCast<TPDFDictionary>(obj);
       if (dict != nullptr) {
@@ -55,6 +60,7 @@ class TObjectTreeWalk {
       } else if (auto* array = PDFCast<TPDFArray>(obj)) {
         for (int i = 0; i < array->Count(); ++i) Note(array->GetItem(i));
       }
+      std::reverse(pending_.begin() + static_cast<std::ptrdiff_t>(children), pending_.end());
     }
   }
 
@@ -89,6 +95,7 @@ void VisitReachableDictionaries(TPDFDocument& document,
                                 const std::function<void(const TPDFReachedDictionary&)>& visit) {
   std::vector<int32_t> pending;
   CollectTrailerReferences(document.Trailer, pending);
+  std::reverse(pending.begin(), pending.end());
   const int32_t highest = document.IndObjNumbers.empty() ? 0 : document.IndObjNumbers.back();
   std::vector<bool> entered(static_cast<size_t>(highest) + 1, false);
   entered[0] = true;
@@ -102,7 +109,10 @@ void VisitReachableDictionaries(TPDFDocument& document,
     if (number <= 0 || number > highest || entered[static_cast<size_t>(number)]) continue;
     entered[static_cast<size_t>(number)] = true;
     if (TPDFObject* obj = PlainIndirect(document, number)) {
+      // Reversed, so that the stack gives the objects in reference order.
+      const size_t noted = pending.size();
       walk.Walk(obj, number, document.FindIndObj(number)->Generation);
+      std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(noted), pending.end());
     }
   }
 }

@@ -94,9 +94,12 @@ TEST(DeepCleanKindsTest, FindsEveryKindOfTheFile) {
       "image-iptc | object 7 0 | " + size(test::JpegPhotoshopIptc()),
       "image-xmp | object 6 0 | " + size(test::JpegXmp()),
       "image-xmp | object 7 0 | " + size(test::JpegXmp()),
-      "object-xmp | object 6 0 | " + std::to_string(test::XmpPacketOf("image").size()) + " bytes",
-      "object-xmp | object 8 0 | " + std::to_string(test::XmpPacketOf("form").size()) + " bytes",
-      "object-xmp | page 1 | " + std::to_string(test::XmpPacketOf("page").size()) + " bytes",
+      "object-xmp | object 6 0 | XMP packet, " + std::to_string(test::XmpPacketOf("image").size()) +
+          " bytes",
+      "object-xmp | object 8 0 | XMP packet, " + std::to_string(test::XmpPacketOf("form").size()) +
+          " bytes",
+      "object-xmp | page 1 | XMP packet, " + std::to_string(test::XmpPacketOf("page").size()) +
+          " bytes",
       "piece-info | catalog | Editor",
       "piece-info | object 8 0 | Editor",
       "piece-info | page 1 | Editor",
