@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -26,6 +27,9 @@ using testing::RunTool;
 
 // Rendering resolution of the corpus check: low, as only equality counts.
 constexpr const char* kCorpusDpi = "24";
+// Corpus files with more objects are left to the engine's own corpus test:
+// the debug program and the judges would take minutes over them.
+constexpr long kMaxCorpusObjects = 10000;
 
 // The kinds the program reports for a file: each finding's "kind".
 std::multiset<std::string> ShownKinds(const std::string& path) {
@@ -157,7 +161,10 @@ TEST_F(CliDeepCleanTest, RemoveAllKeepsTextPagesAndLookOfCorpusFiles) {
   if (corpus.empty()) GTEST_SKIP() << "corpus not found at " << testing::CorpusDir();
   int cleaned = 0;
   for (const testing::CorpusFile& file : corpus) {
-    if (file.Field("encryption").rfind("V5", 0) == 0 || file.Field("qpdf_check") != "ok") continue;
+    if (file.Field("encryption").rfind("V5", 0) == 0 || file.Field("qpdf_check") != "ok" ||
+        std::atol(file.Field("n_objects").c_str()) > kMaxCorpusObjects) {
+      continue;
+    }
     SCOPED_TRACE(file.path);
     const std::string out = (dir_ / "clean.pdf").string();
     if (RunTool({OSTRINEL_CLI_PROGRAM, "remove", "--all", "-o", out, file.path}).exit_code != 0) {
@@ -169,7 +176,9 @@ TEST_F(CliDeepCleanTest, RemoveAllKeepsTextPagesAndLookOfCorpusFiles) {
                 RunTool({"pdftotext", "-q", file.path, "-"}).out)
         << "text differs";
     const std::vector<std::string> firstPage = {"-q", "-r", kCorpusDpi, "-f", "1", "-l", "1"};
-    EXPECT_TRUE(Rendered(out, firstPage) == Rendered(file.path, firstPage)) << "page 1 differs";
+    // A page poppler cannot draw from the source is not compared.
+    const std::string source = Rendered(file.path, firstPage);
+    if (!source.empty()) EXPECT_TRUE(Rendered(out, firstPage) == source) << "page 1 differs";
     EXPECT_EQ(HoldersOf(out, "/Metadata"), std::vector<std::string>{});
   }
   RecordProperty("cleaned", cleaned);
