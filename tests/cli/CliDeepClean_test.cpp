@@ -178,7 +178,9 @@ TEST_F(CliDeepCleanTest, RemoveAllKeepsTextPagesAndLookOfCorpusFiles) {
     const std::vector<std::string> firstPage = {"-q", "-r", kCorpusDpi, "-f", "1", "-l", "1"};
     // A page poppler cannot draw from the source is not compared.
     const std::string source = Rendered(file.path, firstPage);
-    if (!source.empty()) EXPECT_TRUE(Rendered(out, firstPage) == source) << "page 1 differs";
+    if (!source.empty()) {
+      EXPECT_TRUE(Rendered(out, firstPage) == source) << "page 1 differs";
+    }
     EXPECT_EQ(HoldersOf(out, "/Metadata"), std::vector<std::string>{});
   }
   RecordProperty("cleaned", cleaned);
