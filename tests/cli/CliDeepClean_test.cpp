@@ -93,7 +93,7 @@ std::string Rendered(const std::string& path, const std::vector<std::string>& op
 }
 
 bool HaveJudges() {
-  for (const char* tool : {"qpdf", "exiftool", "pdftoppm", "pdftotext", "pdfinfo", "pdfimages"}) {
+  for (const char* tool : {"qpdf", "exiftool", "pdftoppm", "pdfimages"}) {
     if (!testing::HaveTool(tool)) return false;
   }
   return true;
@@ -153,10 +153,10 @@ TEST_F(CliDeepCleanTest, EveryKindIsFoundAndNoneIsLeftAfterRemoveAll) {
   }
 }
 
-// Over the corpus: every file the engine can clean keeps its page count, its
-// text and the look of its first page, and no object but the catalog keeps
-// an XMP packet.
-TEST_F(CliDeepCleanTest, RemoveAllKeepsTextPagesAndLookOfCorpusFiles) {
+// Over the corpus: every file the engine can clean keeps the look of its
+// first page, and no object but the catalog keeps an XMP packet. (Page
+// counts and text are compared by the corpus test of remove --all.)
+TEST_F(CliDeepCleanTest, RemoveAllKeepsTheLookOfCorpusFilesAndNoObjectPacket) {
   std::vector<testing::CorpusFile> corpus = testing::LoadCorpus();
   if (corpus.empty()) GTEST_SKIP() << "corpus not found at " << testing::CorpusDir();
   int cleaned = 0;
@@ -171,10 +171,6 @@ TEST_F(CliDeepCleanTest, RemoveAllKeepsTextPagesAndLookOfCorpusFiles) {
       continue;
     }
     ++cleaned;
-    EXPECT_EQ(testing::PageCount(out), testing::PageCount(file.path));
-    EXPECT_TRUE(RunTool({"pdftotext", "-q", out, "-"}).out ==
-                RunTool({"pdftotext", "-q", file.path, "-"}).out)
-        << "text differs";
     const std::vector<std::string> firstPage = {"-q", "-r", kCorpusDpi, "-f", "1", "-l", "1"};
     // A page poppler cannot draw from the source is not compared.
     const std::string source = Rendered(file.path, firstPage);
