@@ -25,7 +25,10 @@ bool HoldsNone(TPDFDocument& written, const std::vector<std::string>& absentKind
     if (kind == nullptr) return false;
     std::vector<TPDFFinding> findings;
     kind->Find(written, findings);
-    if (!findings.empty()) return false;
+    for (const TPDFFinding& finding : findings) {
+      // Data the remover leaves alone on purpose is listed again, unchanged.
+      if (!finding.Detail.ends_with(kNotChangedDetail)) return false;
+    }
   }
   return true;
 }

@@ -11,7 +11,8 @@ class TPDFDocument;
 // Loads the file at writtenPath (UTF-8) into a new document, with saved's
 // password, and answers true when it loaded, its page count equals saved's
 // (and its last page is found), its XMP packet equals saved's, and no kind in
-// absentKinds (names of MetadataKinds) has a finding in it. A kind name the
+// absentKinds (names of MetadataKinds) has a finding in it, other than one
+// its remover leaves on purpose (detail ending in kNotChangedDetail). A kind name the
 // engine does not know fails the check. saved is only read.
 bool VerifyWrittenFile(const std::string& writtenPath, TPDFDocument& saved,
                        const std::vector<std::string>& absentKinds);

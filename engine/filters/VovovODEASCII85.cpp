@@ -1,5 +1,6 @@
 #include "filters/VovovODEASCII85.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ostrinel {
@@ -58,6 +59,29 @@ std::string DecodeASCII85(std::string_view data) {
     }
   }
   groups.Finish();
+  return out;
+}
+
+std::string EncodeASCII85(std::string_view data) {
+  constexpr size_t kGroupsPerLine = 12;
+  std::string out;
+  out.reserve(data.size() / 4 * 5 + data.size() / 48 + 8);
+  for (size_t at = 0, groups = 0; at < data.size(); at += 4, ++groups) {
+    if (groups != 0 && groups % kGroupsPerLine == 0) out += '\n';
+    const size_t count = std::min<size_t>(4, data.size() - at);
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      value = value << 8 | (i < count ? static_cast<unsigned char>(data[at + i]) : 0u);
+    }
+    if (value == 0 && count == 4) {
+      out += 'z';
+      continue;
+    }
+    char digits[5];
+    for (int i = 4; i >= 0; --i, value /= 85) digits[i] = static_cast<char>('!' + value % 85);
+    out.append(digits, count + 1);
+  }
+  out += "~>";
   return out;
 }
 

@@ -15,4 +15,10 @@ namespace ostrinel {
 // final digit gives nothing.
 std::string DecodeASCII85(std::string_view data);
 
+// Encodes data in ASCII base-85: "z" for a group of four zero bytes, a
+// final group of r bytes (1 to 3) as r + 1 digits, a line feed after every
+// 64 characters, and the "~>" end marker: what DecodeASCII85 reads back as
+// data.
+std::string EncodeASCII85(std::string_view data);
+
 }  // namespace ostrinel

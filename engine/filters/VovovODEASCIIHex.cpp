@@ -45,4 +45,19 @@ std::string DecodeASCIIHex(std::string_view data) {
   return out;
 }
 
+std::string EncodeASCIIHex(std::string_view data) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  constexpr size_t kBytesPerLine = 32;
+  std::string out;
+  out.reserve(data.size() * 2 + data.size() / kBytesPerLine + 1);
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (i != 0 && i % kBytesPerLine == 0) out += '\n';
+    auto byte = static_cast<unsigned char>(data[i]);
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0x0F];
+  }
+  out += '>';
+  return out;
+}
+
 }  // namespace ostrinel

@@ -12,4 +12,8 @@ namespace ostrinel {
 // same way, and producers use it for XMP packets and cross-reference streams.
 std::string DecodeASCIIHex(std::string_view data);
 
+// Encodes data as upper-case hex pairs, a line feed after every 64 digits,
+// ended by ">": what DecodeASCIIHex reads back as data.
+std::string EncodeASCIIHex(std::string_view data);
+
 }  // namespace ostrinel

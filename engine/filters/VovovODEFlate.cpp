@@ -128,4 +128,18 @@ std::string FlateDecodeWithPredictor(std::string_view data, const TPDFFlateParms
   return UndoPredictor(FlateDecompress(data, limit), parms);
 }
 
+// uLong is 64 bits wide on the platforms built for, so one call takes any
+// stream held in memory.
+std::string FlateCompress(std::string_view data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK) {
+    return std::string();
+  }
+  out.resize(size);
+  return out;
+}
+
 }  // namespace ostrinel

@@ -20,4 +20,8 @@ std::string FlateDecompress(std::string_view data, size_t limit = kMaxDecodedStr
 std::string FlateDecodeWithPredictor(std::string_view data, const TPDFFlateParms& parms,
                                      size_t limit = kMaxDecodedStreamBytes);
 
+// Deflates data into the zlib-wrapped form a FlateDecode stream holds, at
+// zlib's default level; empty bytes when zlib fails (out of memory).
+std::string FlateCompress(std::string_view data);
+
 }  // namespace ostrinel

@@ -17,4 +17,10 @@ struct TPDFFinding {
   std::string Detail;
 };
 
+// The detail (or the end of the detail, after ", ") of a finding whose
+// remover leaves the data as it is on purpose, because it cannot change it
+// safely (JPEG data whose marker structure does not parse, filters it cannot
+// write again). Such a finding stays after a removal of its kind.
+inline constexpr char kNotChangedDetail[] = "not changed";
+
 }  // namespace ostrinel

@@ -6,11 +6,35 @@ namespace ostrinel {
 // (VovovODEKind<Name>.cpp), in report order.
 TPDFMetadataKind XmpKind();
 TPDFMetadataKind InfoKind();
+TPDFMetadataKind ObjectXmpKind();
+TPDFMetadataKind PieceInfoKind();
+TPDFMetadataKind ThumbnailKind();
+TPDFMetadataKind AnnotationAuthorKind();
+TPDFMetadataKind AnnotationDateKind();
+TPDFMetadataKind ImageExifKind();
+TPDFMetadataKind ImageXmpKind();
+TPDFMetadataKind ImageIptcKind();
+TPDFMetadataKind ImageCommentKind();
+TPDFMetadataKind EmbeddedFileKind();
+TPDFMetadataKind EarlierRevisionKind();
+TPDFMetadataKind UnreferencedObjectKind();
 
 const std::vector<TPDFMetadataKind>& MetadataKinds() {
   static const std::vector<TPDFMetadataKind> kinds = {
       XmpKind(),
       InfoKind(),
+      ObjectXmpKind(),
+      PieceInfoKind(),
+      ThumbnailKind(),
+      AnnotationAuthorKind(),
+      AnnotationDateKind(),
+      ImageExifKind(),
+      ImageXmpKind(),
+      ImageIptcKind(),
+      ImageCommentKind(),
+      EmbeddedFileKind(),
+      EarlierRevisionKind(),
+      UnreferencedObjectKind(),
   };
   return kinds;
 }

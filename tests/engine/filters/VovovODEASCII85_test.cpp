@@ -36,5 +36,28 @@ TEST(DecodeASCII85Test, Decodes) {
   for (const Case& c : cases) EXPECT_EQ(ToHex(DecodeASCII85(c.text)), ToHex(c.bytes)) << c.what;
 }
 
+TEST(EncodeASCII85Test, EncodesWhatTheDecoderReadsBack) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"whole group", "abcd", "@:E_W~>"},
+      {"zero group as z", std::string("abcd\0\0\0\0efgh", 12), "@:E_WzAS,Rg~>"},
+      {"final group of 3", "abc", "@:E^~>"},
+      {"final group of 1", "a", "@/~>"},
+      {"final zeros are no z", std::string(3, '\0'), "!!!!~>"},
+      {"highest group", "\xff\xff\xff\xff", "s8W-!~>"},
+      {"nothing", "", "~>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodeASCII85(c.bytes), c.text) << c.what;
+  std::string every;
+  for (int i = 0; i < 1000; ++i) every += static_cast<char>(i * 7 % 256);
+  std::string text = EncodeASCII85(every);
+  EXPECT_EQ(ToHex(DecodeASCII85(text)), ToHex(every));
+  EXPECT_NE(text.find('\n'), std::string::npos) << "long text is broken into lines";
+}
+
 }  // namespace
 }  // namespace ostrinel

@@ -29,5 +29,15 @@ TEST(DecodeASCIIHexTest, Decodes) {
   for (const Case& c : cases) EXPECT_EQ(ToHex(DecodeASCIIHex(c.text)), ToHex(c.bytes)) << c.what;
 }
 
+TEST(EncodeASCIIHexTest, EncodesWhatTheDecoderReadsBack) {
+  EXPECT_EQ(EncodeASCIIHex(std::string("\x00\xffMa", 4)), "00FF4D61>");
+  EXPECT_EQ(EncodeASCIIHex(""), ">");
+  std::string every;
+  for (int i = 0; i < 1000; ++i) every += static_cast<char>(i % 256);
+  std::string text = EncodeASCIIHex(every);
+  EXPECT_EQ(ToHex(DecodeASCIIHex(text)), ToHex(every));
+  EXPECT_NE(text.find('\n'), std::string::npos) << "long text is broken into lines";
+}
+
 }  // namespace
 }  // namespace ostrinel

@@ -105,5 +105,15 @@ TEST(FlateDecodeWithPredictorTest, InflatesThenUndoesThePredictor) {
   EXPECT_EQ(FlateDecodeWithPredictor(Deflate(rows).substr(1), {12, 1, 8, 5}), "");
 }
 
+TEST(FlateCompressTest, DeflatesWhatInflateReadsBack) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += static_cast<char>(i % 251);
+  for (const std::string& plain : {std::string(), std::string("x"), text}) {
+    std::string packed = FlateCompress(plain);
+    ASSERT_FALSE(packed.empty()) << plain.size();
+    EXPECT_EQ(FlateDecompress(packed), plain) << plain.size();
+  }
+}
+
 }  // namespace
 }  // namespace ostrinel

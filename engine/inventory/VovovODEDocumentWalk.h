@@ -1,0 +1,80 @@
+// How the finders of the inventory reach a loaded document's objects: the
+// way a reader does, from the trailer through references, so that what they
+// report is what the document shows and what a save writes. Every indirect
+// object reached is parsed and, in an encrypted document whose password was
+// accepted, decrypted (the writer encrypts it again), so its strings and
+// stream data are plain to read and to change.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ostrinel {
+
+class TPDFDictionary;
+class TPDFDocument;
+class TPDFStream;
+
+// One dictionary reached: a direct or indirect dictionary, or the dictionary
+// of a stream (Stream is then that stream, else nil). ObjectNumber and
+// Generation are those of the indirect object that holds it.
+struct TPDFReachedDictionary {
+  TPDFDictionary* Dictionary = nullptr;
+  TPDFStream* Stream = nullptr;
+  int32_t ObjectNumber = 0;
+  int32_t Generation = 0;
+};
+
+// Calls visit once for every dictionary reached from the trailer's entries,
+// the trailer itself not included. The trailer's /Encrypt dictionary is not
+// entered: its strings are the handler's and never go through the cipher.
+// Each indirect object is entered once, so cycles end; the work is bounded by
+// the number of objects. visit may remove keys from the dictionary it is
+// given; objects no longer reached are still visited.
+void VisitReachableDictionaries(TPDFDocument& document,
+                                const std::function<void(const TPDFReachedDictionary&)>& visit);
+
+// The leaves of the page tree in page order (page 1 first), decrypted like
+// the objects above. A /Pages node met twice or nested deeper than the page
+// tree allows is not entered again, so hostile trees end.
+std::vector<TPDFDictionary*> ListPages(TPDFDocument& document);
+
+// Where dictionaries reached by the walk are, for people: "catalog", "page
+// 3", or the place of the indirect object that holds them.
+class TPDFPlaces {
+ public:
+  // Lists the document's pages (ListPages).
+  explicit TPDFPlaces(TPDFDocument& document);
+  std::string Of(const TPDFReachedDictionary& reached) const;
+  // The 1-based number of page, 0 when it is none of the document's pages.
+  int PageNumber(const TPDFDictionary* page) const;
+
+ private:
+  TPDFDictionary* catalog_;  // owned by the document's store
+  std::unordered_map<const TPDFDictionary*, int> pageNumbers_;
+};
+
+// One annotation listed in a page's /Annots.
+struct TPDFPageAnnotation {
+  TPDFDictionary* Annotation = nullptr;  // owned by the document's store
+  int PageNumber = 0;
+  // The annotation's indirect object; 0 for an annotation written in place.
+  int32_t ObjectNumber = 0;
+  int32_t Generation = 0;
+  // "page 2, object 11 0", or "page 2" for one written in place.
+  std::string Place() const;
+};
+
+// Calls visit for every dictionary in the /Annots of every page, page by
+// page in /Annots order, made plain like the objects above. An annotation
+// listed on two pages is visited on each.
+void VisitPageAnnotations(TPDFDocument& document,
+                          const std::function<void(const TPDFPageAnnotation&)>& visit);
+
+// "object 12 0": where an indirect object is, for people.
+std::string ObjectPlace(int32_t objectNumber, int32_t generation);
+
+}  // namespace ostrinel

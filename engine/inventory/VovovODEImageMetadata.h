@@ -1,0 +1,32 @@
+// What the four image kinds (image-exif, image-xmp, image-iptc,
+// image-comment; VovovODEKindImage*.cpp) share: the metadata segments of the
+// JPEG data of every DCTDecode image the document reaches, found and cut
+// without decoding or re-encoding a pixel.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "filters/VovovODEJpegSegments.h"
+#include "inventory/VovovODEFinding.h"
+
+namespace ostrinel {
+
+class TPDFDocument;
+
+// Appends one finding of kind for every image whose JPEG data holds
+// segments of segmentKind: where the image is, and the segments' size. When
+// the filters before DCTDecode cannot be written again, the detail ends in
+// ", not changed". With reportUnreadable, an image whose JPEG marker
+// structure does not parse gives a finding with the detail "not changed"
+// (one kind reports those, so that each such image is listed once).
+void FindImageMetadata(TPDFDocument& document, std::string_view kind, TJpegMetadata segmentKind,
+                       bool reportUnreadable, std::vector<TPDFFinding>& findings);
+
+// Cuts the segments of segmentKind out of every image that holds some and
+// whose filters can be written again; /Length follows. Images whose data
+// does not parse are left alone. False, changing nothing, when the
+// document's objects cannot be changed.
+bool RemoveImageMetadata(TPDFDocument& document, TJpegMetadata segmentKind);
+
+}  // namespace ostrinel

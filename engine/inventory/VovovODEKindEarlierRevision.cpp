@@ -1,0 +1,86 @@
+// earlier-revision: the sections an incremental update leaves before the
+// newest. Readers show only the newest, but the older ones stay in the file
+// with every object as it was: the old author, replaced pages, removed
+// text. Reported only: the writer writes one new revision, so any rewrite
+// drops them.
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEXRef.h"
+#include "inventory/VovovODEMetadataKinds.h"
+#include "structure/VovovODEStructure.h"
+
+namespace ostrinel {
+namespace {
+
+constexpr char kKind[] = "earlier-revision";
+// A linearized file names its linearization dictionary in its first object,
+// within the first kilobyte.
+constexpr size_t kLinearizationWindow = 1024;
+
+struct TSections {
+  std::set<int64_t> Read;     // every section read, /XRefStm streams included
+  std::set<int64_t> Streams;  // the /XRefStm streams of hybrid files
+};
+
+// Reads the cross-reference chain of the file again, noting each section.
+// A hybrid file's /XRefStm stream belongs to the section that names it.
+TSections ReadSections(const std::string& file) {
+  TSections sections;
+  TPDFXRefReader reader(file);
+  reader.OnSection = [&sections](int64_t offset) {
+    if (offset >= 0) sections.Read.insert(offset);
+    if (offset < 0) sections.Read.erase(-offset);
+  };
+  reader.OnTrailer = [&sections](const std::string& text) {
+    TPDFStructure store;
+    auto* trailer = PDFCast<TPDFDictionary>(store.ParseObject(text));
+    auto* stream =
+        PDFCast<TPDFNumeric>(trailer != nullptr ? trailer->GetValue("XRefStm") : nullptr);
+    if (stream != nullptr) sections.Streams.insert(stream->GetInteger());
+  };
+  reader.OnEntry = [](int32_t, int64_t, char, int32_t) {};
+  reader.ReadSection(reader.FindStartXRef());
+  return sections;
+}
+
+// The offsets of the revisions' sections, oldest first. A linearized file's
+// first-page section is no revision of its own: it and the main section at
+// the end together make the first revision.
+std::vector<int64_t> RevisionSections(const std::string& file) {
+  TSections sections = ReadSections(file);
+  std::vector<int64_t> revisions;
+  for (int64_t offset : sections.Read) {
+    if (sections.Streams.count(offset) == 0) revisions.push_back(offset);
+  }
+  std::string_view head = std::string_view(file).substr(0, kLinearizationWindow);
+  if (head.find("/Linearized") != std::string_view::npos && !revisions.empty()) {
+    revisions.erase(revisions.begin());
+  }
+  return revisions;
+}
+
+// Every revision but the newest (the section at the highest offset), with
+// the bytes it spans: up to the "%%EOF" after its section.
+void FindEarlierRevision(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
+  const std::string& file = document.FileData;
+  std::vector<int64_t> sections = RevisionSections(file);
+  const size_t count = sections.size();
+  for (size_t i = 0; i + 1 < count; ++i) {
+    size_t end = file.find("%%EOF", static_cast<size_t>(sections[i]));
+    std::string detail = end == std::string::npos ? "section at byte " + std::to_string(sections[i])
+                                                  : "bytes 0 to " + std::to_string(end + 5);
+    findings.push_back(
+        {kKind, "revision " + std::to_string(i + 1) + " of " + std::to_string(count), detail});
+  }
+}
+
+}  // namespace
+
+TPDFMetadataKind EarlierRevisionKind() {
+  return {kKind, FindEarlierRevision, nullptr};
+}
+
+}  // namespace ostrinel

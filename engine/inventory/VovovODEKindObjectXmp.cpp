@@ -1,0 +1,48 @@
+// object-xmp: XMP packets (/Metadata) on objects other than the catalog:
+// pages, images, forms, fonts, ICC profiles, annotations. Catalog-only
+// cleaners leave them; the remover takes the key out, and the writer then
+// leaves out the packet that nothing reaches any more.
+#include "document/VovovODEDocument.h"
+#include "inventory/VovovODEDocumentWalk.h"
+#include "inventory/VovovODEMetadataKinds.h"
+#include "structure/VovovODEStructure.h"
+
+namespace ostrinel {
+namespace {
+
+constexpr char kKind[] = "object-xmp";
+
+// The packet's size, or what stands there in place of a stream.
+std::string PacketDetail(TPDFDictionary* dict) {
+  auto* stream = PDFCast<TPDFStream>(dict->GetValue("Metadata", true));
+  if (stream == nullptr) return "no stream";
+  return "XMP packet, " + std::to_string(stream->GetDecodedData().size()) + " bytes";
+}
+
+void FindObjectXmp(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
+  TPDFPlaces places(document);
+  TPDFDictionary* catalog = document.GetRoot();
+  VisitReachableDictionaries(document, [&](const TPDFReachedDictionary& reached) {
+    if (reached.Dictionary == catalog || reached.Dictionary->IndexOfKey("Metadata") < 0) return;
+    findings.push_back({kKind, places.Of(reached), PacketDetail(reached.Dictionary)});
+  });
+}
+
+bool RemoveObjectXmp(TPDFDocument& document) {
+  if (!document.CanChangeObjects()) return false;
+  TPDFDictionary* catalog = document.GetRoot();
+  VisitReachableDictionaries(document, [catalog](const TPDFReachedDictionary& reached) {
+    if (reached.Dictionary == catalog) return;
+    while (reached.Dictionary->IndexOfKey("Metadata") >= 0)
+      reached.Dictionary->RemoveKey("Metadata");
+  });
+  return true;
+}
+
+}  // namespace
+
+TPDFMetadataKind ObjectXmpKind() {
+  return {kKind, FindObjectXmp, RemoveObjectXmp};
+}
+
+}  // namespace ostrinel

@@ -1,0 +1,51 @@
+// piece-info: /PieceInfo, the private data an editing application keeps on
+// the catalog, pages and form XObjects (its name, its own dictionary of
+// edit state, often a modification date and an author).
+#include "document/VovovODEDocument.h"
+#include "inventory/VovovODEDocumentWalk.h"
+#include "inventory/VovovODEMetadataKinds.h"
+#include "structure/VovovODEStructure.h"
+
+namespace ostrinel {
+namespace {
+
+constexpr char kKind[] = "piece-info";
+
+// The names of the applications that left data, comma separated.
+std::string ApplicationNames(TPDFDictionary* dict) {
+  auto* pieces = PDFCast<TPDFDictionary>(dict->GetValue("PieceInfo", true));
+  if (pieces == nullptr) return "no dictionary";
+  std::string names;
+  TPDFName* key = nullptr;
+  TPDFObject* value = nullptr;
+  for (int i = 0; pieces->GetEntry(i, key, value); ++i) {
+    names += (names.empty() ? "" : ", ") + key->GetName();
+  }
+  return names.empty() ? "empty" : names;
+}
+
+void FindPieceInfo(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
+  TPDFPlaces places(document);
+  VisitReachableDictionaries(document, [&](const TPDFReachedDictionary& reached) {
+    if (reached.Dictionary->IndexOfKey("PieceInfo") < 0) return;
+    findings.push_back({kKind, places.Of(reached), ApplicationNames(reached.Dictionary)});
+  });
+}
+
+bool RemovePieceInfo(TPDFDocument& document) {
+  if (!document.CanChangeObjects()) return false;
+  VisitReachableDictionaries(document, [](const TPDFReachedDictionary& reached) {
+    while (reached.Dictionary->IndexOfKey("PieceInfo") >= 0) {
+      reached.Dictionary->RemoveKey("PieceInfo");
+    }
+  });
+  return true;
+}
+
+}  // namespace
+
+TPDFMetadataKind PieceInfoKind() {
+  return {kKind, FindPieceInfo, RemovePieceInfo};
+}
+
+}  // namespace ostrinel

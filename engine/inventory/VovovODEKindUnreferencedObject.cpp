@@ -1,0 +1,115 @@
+// unreferenced-object: objects of the cross-reference table that no
+// reference from the trailer reaches but that hold text or a stream: an
+// old packet or page left behind by an editor, a deleted comment. Readers
+// never show them, but they stay in the file. Reported only: the writer
+// writes only what the trailer reaches, so any rewrite drops them.
+#include <algorithm>
+#include <deque>
+#include <unordered_set>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEIndObj.h"
+#include "document/VovovODEReachability.h"
+#include "inventory/VovovODEDocumentWalk.h"
+#include "inventory/VovovODEMetadataKinds.h"
+#include "structure/VovovODEStructure.h"
+#include "support/VovovODEIntegerSet.h"
+#include "support/VovovODEPDFText.h"
+
+namespace ostrinel {
+namespace {
+
+constexpr char kKind[] = "unreferenced-object";
+// Text shown of an object's first string, in bytes.
+constexpr size_t kMaxShownText = 60;
+
+// Streams of the file's own structure, which nothing refers to by design:
+// cross-reference streams and object streams.
+bool IsStructureStream(TPDFStream* stream) {
+  std::string type = stream->GetDictionary()->GetTypeName();
+  return type == "XRef" || type == "ObjStm";
+}
+
+// The file offset of a linearized file's hint stream (the first value of
+// the linearization dictionary's /H), -1 when there is none. The hint
+// stream is the other object of the file's structure that nothing refers to.
+int64_t HintStreamOffset(TPDFDocument& document) {
+  TPDFIndObj* first = nullptr;
+  for (const auto& obj : document.IndObjs) {
+    if (obj->TextOffset > 0 && (first == nullptr || obj->TextOffset < first->TextOffset)) {
+      first = obj.get();
+    }
+  }
+  auto* dict = PDFCast<TPDFDictionary>(first != nullptr ? first->GetObject() : nullptr);
+  if (dict == nullptr || dict->IndexOfKey("Linearized") < 0) return -1;
+  auto* hints = PDFCast<TPDFArray>(dict->GetValue("H", true));
+  auto* offset = PDFCast<TPDFNumeric>(hints != nullptr ? hints->GetItem(0) : nullptr);
+  return offset != nullptr ? offset->GetInteger() : -1;
+}
+
+// The first non-empty string in obj, breadth first in entry order, as UTF-8.
+std::string FirstText(TPDFObject* obj) {
+  std::deque<TPDFObject*> pending{obj};
+  std::unordered_set<const TPDFObject*> entered;
+  while (!pending.empty()) {
+    TPDFObject* item = pending.front();
+    pending.pop_front();
+    auto* string = PDFCast<TPDFString>(item);
+    if (string != nullptr && !string->GetBytes().empty())
+      return TextStringToUtf8(string->GetBytes());
+    if (!entered.insert(item).second) continue;
+    TPDFName* key = nullptr;
+    TPDFObject* value = nullptr;
+    auto* dict = PDFCast<TPDFDictionary>(item);
+    for (int i = 0; dict != nullptr && dict->GetEntry(i, key, value); ++i) pending.push_back(value);
+    auto* array = PDFCast<TPDFArray>(item);
+    for (int i = 0; array != nullptr && i < array->Count(); ++i)
+      pending.push_back(array->GetItem(i));
+  }
+  return std::string();
+}
+
+// What obj holds for people: "stream, 120 bytes", the start of its first
+// non-empty string, or empty when it holds neither.
+std::string HeldText(TPDFObject* obj) {
+  if (auto* stream = PDFCast<TPDFStream>(obj)) {
+    return IsStructureStream(stream)
+               ? std::string()
+               : "stream, " + std::to_string(stream->GetRawData().size()) + " bytes";
+  }
+  std::string text = FirstText(obj);
+  if (text.size() > kMaxShownText) text = text.substr(0, kMaxShownText) + "...";
+  return text;
+}
+
+void FindUnreferencedObject(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
+  int32_t highest = 0;
+  DAVEZadeviDevivuVoradovUdiz objectStreams;
+  for (const auto& obj : document.IndObjs) {
+    highest = std::max(highest, obj->ObjectNumber);
+    if (obj->StreamObjectNumber > 0) {
+      objectStreams.Include(static_cast<uint32_t>(obj->StreamObjectNumber));
+    }
+  }
+  std::vector<bool> reached = FindReachableObjects(document, highest, objectStreams);
+  const int64_t hintStream = HintStreamOffset(document);
+  for (const auto& obj : document.IndObjs) {
+    const auto number = static_cast<size_t>(obj->ObjectNumber);
+    if (number == 0 || number >= reached.size() || reached[number]) continue;
+    if (objectStreams.Contains(static_cast<uint32_t>(number)) || obj->TextOffset == hintStream) {
+      continue;
+    }
+    obj->Decrypt();
+    std::string text = HeldText(obj->GetObject());
+    if (!text.empty())
+      findings.push_back({kKind, ObjectPlace(obj->ObjectNumber, obj->Generation), text});
+  }
+}
+
+}  // namespace
+
+TPDFMetadataKind UnreferencedObjectKind() {
+  return {kKind, FindUnreferencedObject, nullptr};
+}
+
+}  // namespace ostrinel

@@ -1,0 +1,119 @@
+#include "inventory/VovovODEDocumentWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEIndObj.h"
+#include "helpers/LoadedPdf.h"
+#include "structure/VovovODEStructure.h"
+
+namespace ostrinel {
+namespace {
+
+std::unique_ptr<TPDFDocument> Load(const std::map<int, std::string>& objects,
+                                   const std::string& trailer = "/Root 1 0 R") {
+  bool loaded = false;
+  auto doc = test::LoadPdf(test::PdfOfObjects(objects, trailer), loaded);
+  EXPECT_TRUE(loaded);
+  return doc;
+}
+
+// The /Name of each page in page order.
+std::string PageNames(TPDFDocument& doc) {
+  std::string names;
+  for (TPDFDictionary* page : ListPages(doc)) {
+    auto* name = PDFCast<TPDFName>(page->GetValue("Name"));
+    names += name != nullptr ? name->GetName() : "?";
+  }
+  return names;
+}
+
+TEST(DocumentWalkTest, ListsPagesInOrderAndEndsOnHostileTrees) {
+  struct Case {
+    const char* what;
+    std::map<int, std::string> objects;
+    std::string pages;
+  };
+  const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+  const Case cases[] = {
+      {"nested nodes",
+       {{1, catalog},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>"},
+        {3, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>"},
+        {4, "<< /Type /Page /Name /C >>"},
+        {5, "<< /Type /Page /Name /A >>"},
+        {6, "<< /Type /Page /Name /B >>"}},
+       "ABC"},
+      {"page without /Type, node without /Kids, item that is no page",
+       {{1, catalog},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 9 0 R] >>"},
+        {3, "<< /Name /A >>"},
+        {4, "<< /Type /Pages >>"},
+        {5, "42"}},
+       "A"},
+      {"a node that lists itself and its parent",
+       {{1, catalog},
+        {2, "<< /Type /Pages /Kids [3 0 R 2 0 R] >>"},
+        {3, "<< /Type /Pages /Kids [4 0 R 3 0 R 2 0 R] >>"},
+        {4, "<< /Type /Page /Name /A >>"}},
+       "A"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto doc = Load(cases[i].objects);
+    EXPECT_EQ(PageNames(*doc), cases[i].pages) << i << " " << cases[i].what;
+  }
+}
+
+TEST(DocumentWalkTest, VisitsEveryReachableDictionaryOnceWithItsHolder) {
+  auto doc = Load({
+      {1, "<< /Type /Catalog /Pages 2 0 R /Extra << /Loop 1 0 R /Note 5 0 R >> >>"},
+      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+      {3, "<< /Type /Page /Parent 2 0 R /Annots [<< /Subtype /Text >>] >>"},
+      {4, "<< /Unreached true >>"},
+      {5, "stream:/Kind /Data|bytes"},
+  });
+  std::map<std::string, std::string> seen;
+  VisitReachableDictionaries(*doc, [&seen](const TPDFReachedDictionary& reached) {
+    std::string text = reached.Dictionary->Serialize();
+    std::string holder = ObjectPlace(reached.ObjectNumber, reached.Generation);
+    if (reached.Stream != nullptr) holder += " stream";
+    EXPECT_TRUE(seen.emplace(text, holder).second) << "twice: " << text;
+  });
+  // Loading gave page 1 a content stream of the engine's own, object 6.
+  EXPECT_EQ(seen.size(), 7u);
+  EXPECT_EQ(seen["<<\n/Subtype /Text\n>>\n"], "object 3 0");
+  EXPECT_EQ(seen["<<\n/Loop 1 0 R\n/Note 5 0 R\n>>\n"], "object 1 0");
+  EXPECT_EQ(seen["<<\n/Kind /Data\n/Length 5\n>>\n"], "object 5 0 stream");
+  EXPECT_EQ(seen.count("<<\n/Unreached true\n>>\n"), 0u);
+}
+
+TEST(DocumentWalkTest, NamesPlacesAndAnnotations) {
+  auto doc = Load({
+      {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+      {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+      {3, "<< /Type /Page /Parent 2 0 R >>"},
+      {4, "<< /Type /Page /Parent 2 0 R /Annots 5 0 R >>"},
+      {5, "[6 0 R << /Subtype /Link >> 7 0 R]"},
+      {6, "<< /Subtype /Text >>"},
+      {7, "(no dictionary)"},
+  });
+  std::string places;
+  VisitPageAnnotations(*doc, [&places](const TPDFPageAnnotation& a) { places += a.Place() + ";"; });
+  EXPECT_EQ(places, "page 2, object 6 0;page 2;");
+  TPDFPlaces named(*doc);
+  std::string where;
+  VisitReachableDictionaries(*doc, [&](const TPDFReachedDictionary& reached) {
+    if (reached.Dictionary->IndexOfKey("Type") >= 0) where += named.Of(reached) + ";";
+  });
+  EXPECT_NE(where.find("catalog;"), std::string::npos) << where;
+  EXPECT_NE(where.find("page 1;"), std::string::npos) << where;
+  EXPECT_NE(where.find("page 2;"), std::string::npos) << where;
+  EXPECT_NE(where.find("object 2 0;"), std::string::npos) << where;
+}
+
+}  // namespace
+}  // namespace ostrinel
