@@ -96,7 +96,9 @@ void VisitReachableDictionaries(TPDFDocument& document,
   std::vector<int32_t> pending;
   CollectTrailerReferences(document.Trailer, pending);
   std::reverse(pending.begin(), pending.end());
-  const int32_t highest = document.IndObjNumbers.empty() ? 0 : document.IndObjNumbers.back();
+  // IndObjPositions runs up to the highest object number listed.
+  const auto highest =
+      static_cast<int32_t>(std::max<size_t>(document.IndObjPositions.size(), 1) - 1);
   std::vector<bool> entered(static_cast<size_t>(highest) + 1, false);
   entered[0] = true;
   if (int32_t encrypt = EncryptObjectNumber(document); encrypt > 0 && encrypt <= highest) {

@@ -27,7 +27,7 @@ struct TSections {
 
 // Reads the cross-reference chain of the file again, noting each section.
 // A hybrid file's /XRefStm stream belongs to the section that names it.
-TSections ReadSections(const std::string& file) {
+TSections ReadSections(std::string_view file) {
   TSections sections;
   TPDFXRefReader reader(file);
   reader.OnSection = [&sections](int64_t offset) {
@@ -49,13 +49,13 @@ TSections ReadSections(const std::string& file) {
 // The offsets of the revisions' sections, oldest first. A linearized file's
 // first-page section is no revision of its own: it and the main section at
 // the end together make the first revision.
-std::vector<int64_t> RevisionSections(const std::string& file) {
+std::vector<int64_t> RevisionSections(std::string_view file) {
   TSections sections = ReadSections(file);
   std::vector<int64_t> revisions;
   for (int64_t offset : sections.Read) {
     if (sections.Streams.count(offset) == 0) revisions.push_back(offset);
   }
-  std::string_view head = std::string_view(file).substr(0, kLinearizationWindow);
+  std::string_view head = file.substr(0, kLinearizationWindow);
   if (head.find("/Linearized") != std::string_view::npos && !revisions.empty()) {
     revisions.erase(revisions.begin());
   }
@@ -65,12 +65,12 @@ std::vector<int64_t> RevisionSections(const std::string& file) {
 // Every revision but the newest (the section at the highest offset), with
 // the bytes it spans: up to the "%%EOF" after its section.
 void FindEarlierRevision(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
-  const std::string& file = document.FileData;
+  std::string_view file = document.FileData;
   std::vector<int64_t> sections = RevisionSections(file);
   const size_t count = sections.size();
   for (size_t i = 0; i + 1 < count; ++i) {
     size_t end = file.find("%%EOF", static_cast<size_t>(sections[i]));
-    std::string detail = end == std::string::npos ? "section at byte " + std::to_string(sections[i])
+    std::string detail = end == std::string_view::npos ? "section at byte " + std::to_string(sections[i])
                                                   : "bytes 0 to " + std::to_string(end + 5);
     findings.push_back(
         {kKind, "revision " + std::to_string(i + 1) + " of " + std::to_string(count), detail});

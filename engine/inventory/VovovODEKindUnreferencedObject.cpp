@@ -37,7 +37,7 @@ int64_t HintStreamOffset(TPDFDocument& document) {
   TPDFIndObj* first = nullptr;
   for (const auto& obj : document.IndObjs) {
     if (obj->TextOffset > 0 && (first == nullptr || obj->TextOffset < first->TextOffset)) {
-      first = obj.get();
+      first = obj;
     }
   }
   auto* dict = PDFCast<TPDFDictionary>(first != nullptr ? first->GetObject() : nullptr);
