@@ -72,10 +72,16 @@ struct TPDFEncryption {
   int32_t PermissionsEntry = 0;
   // The crypt filter's method is AESV2.
   bool UsesAESV2 = false;
-  // False when a V4 /Encrypt dictionary says /EncryptMetadata false: streams of
-  // /Type /Metadata are then stored plain and are neither decrypted nor
-  // encrypted.
+  // False when a V4 or V5 /Encrypt dictionary says /EncryptMetadata false:
+  // streams of /Type /Metadata are then stored plain and are neither
+  // decrypted nor encrypted.
   bool EncryptMetadata = true;
+  // V5 (AES-256): the crypt filter's method is AESV3, and the /OE, /UE and
+  // /Perms strings that wrap the file key and seal /P.
+  bool UsesAESV3 = false;
+  std::string OwnerKeyEntry;
+  std::string UserKeyEntry;
+  std::string PermsEntry;
 };
 
 class TPDFDocument {
@@ -314,8 +320,15 @@ class TPDFDocument {
   std::string ComputedKey;
   // /P as it goes into key derivation.
   uint32_t PermissionBits = 0;
-  // 0 RC4 with a 40-bit key, 1 RC4 with a longer key, 2 AES.
+  // 0 RC4 with a 40-bit key, 1 RC4 with a longer key, 2 AES-128, 3 AES-256.
   uint8_t CipherKind = 0;
+  // The last load found a supported encryption and no password it was
+  // offered opened it; kept when a failed load clears the document.
+  bool PasswordNeeded = false;
+  // What the last load had to mend or warn about, one line each ("repaired:
+  // ...", "warning: ..."); never holds a password. Kept when a failed load
+  // clears the document.
+  std::vector<std::string> LoadNotes;
   std::string Password{kNoPasswordMarker};
   // Size in bytes of the file last loaded or written.
   int64_t SourceFileSize = 0;

@@ -90,10 +90,15 @@ bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
 }
 
 // The trailer just read replaces the one the encryption record was read
-// from, so the record is read again first.
-void OfferEmptyPassword(TPDFDocument& doc) {
+// from, so the record is read again first. The empty password is tried
+// first; the password handed in before the load, when there is one, next.
+void OfferPasswords(TPDFDocument& doc) {
   doc.ReadEncryptDictionary();
   doc.SetPassword(std::string());
+  if (doc.AcceptedPassword.empty() && doc.Password != kNoPasswordMarker) {
+    doc.SetPassword(doc.Password);
+  }
+  doc.PasswordNeeded = doc.GetEncryptionState() == 1 && doc.AcceptedPassword.empty();
 }
 
 // A saved copy must not claim to be linearized: its parameter dictionary,
@@ -114,16 +119,23 @@ void EmptyLinearizationDictionary(TPDFDocument& doc) {
 // failed parse, without the retry.
 bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
   bool loaded = false;
+  LoadNotes.clear();
+  PasswordNeeded = false;
   try {
     loaded = ReadWholeStream(*this, stream) && (ParseFileData() || ParseWithoutLeadingJunk(*this));
   } catch (const std::exception&) {
     loaded = false;
   }
   if (loaded) return true;
+  // What the load found out about the file is kept for the caller to report.
+  std::vector<std::string> notes = std::move(LoadNotes);
+  const bool passwordNeeded = PasswordNeeded;
   Clear();
   // Clear forgot any password offered during the load; the cleared document
   // gets the same offer as every loaded one.
   SetPassword(std::string());
+  LoadNotes = std::move(notes);
+  PasswordNeeded = passwordNeeded;
   return false;
 }
 
@@ -131,7 +143,7 @@ bool TPDFDocument::ParseFileData() {
   if (!ReadHeader()) return false;
   const bool read = ReadXRef();
   BuildIndObjList();
-  OfferEmptyPassword(*this);
+  OfferPasswords(*this);
   if (!read) return false;
   PagesMissing = false;
   TPDFDictionary* pages = GetPagesDictionary();
