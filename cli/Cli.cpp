@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include <sstream>
 #include <utility>
 
 #include "CliOptions.h"
@@ -47,9 +48,10 @@ void PrintJsonEntry(std::ostream& out, const std::string& name, const OpenResult
     }
     out << "\n    },\n    \"packet\": " << JsonString(view.Packet()) << "\n  }";
   } else {
-    const std::string message = result.outcome == OpenResult::kNotLoaded
-                                    ? std::string(kCantGetMetadataMessage)
-                                    : result.error;
+    const std::string message =
+        result.outcome == OpenResult::kNotLoaded && result.error.empty()
+            ? std::string(kCantGetMetadataMessage)
+            : result.error;
     out << JsonString(message) << ",\n    \"summary\": null,\n    \"packet\": null\n  }";
   }
 }
@@ -103,6 +105,30 @@ int Remove(const CliOptions& options, MetadataWorkflow& workflow, CliView& view)
   return all_removed ? kExitSuccess : kExitFailure;
 }
 
+// The password options, else the prompt. False, with the reason on err, when the
+// password file cannot be read.
+bool MakePasswordSource(const CliOptions& options, CliContext& context,
+                        std::unique_ptr<PasswordSource>* source) {
+  if (options.password_given) {
+    *source = std::make_unique<FixedPasswordSource>(options.password);
+    return true;
+  }
+  if (options.password_file.empty()) {
+    *source = std::move(context.prompt);
+    return true;
+  }
+  std::string password;
+  std::string error;
+  std::istringstream none;
+  if (!ReadPasswordFile(options.password_file, context.in != nullptr ? *context.in : none,
+                        &password, &error)) {
+    context.err << "ostrinel: " << error << '\n';
+    return false;
+  }
+  *source = std::make_unique<FixedPasswordSource>(std::move(password));
+  return true;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, CliContext context) {
@@ -124,7 +150,10 @@ int RunCli(const std::vector<std::string>& args, CliContext context) {
     case CliOptions::kRemove:
       break;
   }
+  std::unique_ptr<PasswordSource> passwords;
+  if (!MakePasswordSource(options, context, &passwords)) return kExitFailure;
   CliView view(context.err, context.full_view_folder, context.show_progress);
+  view.SetPasswordSource(passwords.get());
   MetadataWorkflow workflow(std::move(context.engine), view);
   if (options.command == CliOptions::kShow) return Show(options, workflow, view, context.out);
   return Remove(options, workflow, view);

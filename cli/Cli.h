@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "MetadataEngine.h"
+#include "PasswordSource.h"
 
 namespace ostrinel {
 
@@ -21,6 +23,10 @@ struct CliContext {
   std::unique_ptr<MetadataEngine> engine;
   std::string full_view_folder;  // where the full-view file goes
   bool show_progress = false;    // a progress line on err for a batch (err is a terminal)
+  std::istream* in = nullptr;    // standard input, for --password-file -; nil: none
+  // Asks for a password when a file needs one and no option gave it (standard input is
+  // a terminal); nil: nobody to ask.
+  std::unique_ptr<PasswordSource> prompt;
 };
 
 // Runs `ostrinel` with the arguments after the program name and answers the exit

@@ -12,12 +12,17 @@ struct CliOptions {
   bool json = false;   // show: one JSON array instead of tables
   bool xml = false;    // show: the full packet after each table
   std::string output;  // remove: the file to write instead of FILE; empty: FILE
+  // --password PASSWORD, or --password-file FILE ("-": standard input); at most one.
+  bool password_given = false;
+  std::string password;
+  std::string password_file;
   std::vector<std::string> files;
 };
 
 // Reads the arguments after the program name:
 //   show [--json] [--xml] FILE...    remove [-o OUT | --output OUT] FILE...
 //   --help | -h                      --version
+// and with show and remove --password PASSWORD or --password-file FILE.
 // Options may come anywhere after the command; "--" ends them. --help anywhere asks
 // for help. False, with *error set to a one-line reason, for a usage error.
 bool ParseCliArguments(const std::vector<std::string>& args, CliOptions* options,

@@ -35,6 +35,18 @@ void CliView::SetWaitProgress(int number, int count) {
   progress_shown_ = true;
 }
 
+WorkflowView::PasswordAnswer CliView::AskPassword(const std::string& name, bool again,
+                                                  std::string* password) {
+  if (passwords_ == nullptr) return PasswordAnswer::kUnavailable;
+  EndProgress();
+  return passwords_->Next(name, again, password);
+}
+
+void CliView::ShowLoadNote(const std::string& text) {
+  EndProgress();
+  err_ << file_ << ": " << text << '\n' << std::flush;
+}
+
 void CliView::ShowFullView(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   packet_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

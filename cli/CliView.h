@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PasswordSource.h"
 #include "WorkflowView.h"
 
 namespace ostrinel {
@@ -21,6 +22,9 @@ class CliView : public WorkflowView {
   void BeginFile(const std::string& name);
   // Removes the progress line, if one is shown.
   void EndProgress();
+  // Where AskPassword takes passwords from; nil: nowhere. Not owned; must outlive the
+  // view's use.
+  void SetPasswordSource(PasswordSource* source) { passwords_ = source; }
 
   // The messages shown for the current file, in order.
   const std::vector<std::string>& Messages() const { return messages_; }
@@ -39,6 +43,10 @@ class CliView : public WorkflowView {
   void SummaryRowChanged(int, const SummaryRow&) override {}
   std::string FullViewFolder() override { return folder_; }
   void ShowFullView(const std::string& path) override;
+  PasswordAnswer AskPassword(const std::string& name, bool again,
+                             std::string* password) override;
+  // Printed like a message, but not one of Messages().
+  void ShowLoadNote(const std::string& text) override;
 
  private:
   std::ostream& err_;
@@ -48,6 +56,7 @@ class CliView : public WorkflowView {
   std::string file_;
   std::vector<std::string> messages_;
   std::string packet_;
+  PasswordSource* passwords_ = nullptr;
 };
 
 }  // namespace ostrinel
