@@ -84,13 +84,15 @@ class CliTest : public ::testing::Test {
   }
   ~CliTest() override { std::filesystem::remove_all(dir_); }
 
-  CliRun RunWith(const std::vector<std::string>& args, bool show_progress = false) {
+  CliRun RunWith(const std::vector<std::string>& args, bool show_progress = false,
+                 std::unique_ptr<PasswordSource> prompt = nullptr, const std::string& in = "") {
     auto engine = std::make_unique<FakeEngine>();
     engine->files = files_;
     std::ostringstream out, err;
+    std::istringstream input(in);
     CliRun run;
-    run.status =
-        RunCli(args, {out, err, std::move(engine), dir_ + "/cache/ostrinel", show_progress});
+    run.status = RunCli(args, {out, err, std::move(engine), dir_ + "/cache/ostrinel",
+                               show_progress, &input, std::move(prompt)});
     run.out = out.str();
     run.err = err.str();
     return run;
