@@ -4,6 +4,7 @@
 
 #include "FileNames.h"
 #include "MessageBox.h"
+#include "PasswordDialog.h"
 #include "SummaryModel.h"
 #include "TWaitForm.h"
 #include "TfmMain.h"
@@ -59,6 +60,17 @@ void TfmMain::SummaryRowChanged(int index, const SummaryRow& row) {
 
 void TfmMain::ShowFullView(const std::string& path) {
   WebBrowser1->ShowFile(FromFileName(path));
+}
+
+WorkflowView::PasswordAnswer TfmMain::AskPassword(const std::string& name, bool again,
+                                                  std::string* password) {
+  QString typed;
+  if (!PasswordDialog::Ask(MessageParent(), FromFileName(name), again, &typed)) {
+    return PasswordAnswer::kCancelled;
+  }
+  *password = typed.toStdString();
+  typed.fill(QChar(' '));
+  return PasswordAnswer::kGiven;
 }
 
 }  // namespace ostrinel
