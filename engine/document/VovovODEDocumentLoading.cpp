@@ -3,6 +3,7 @@
 // dictionary. Everything later slices FileData; nothing seeks in the file.
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
@@ -89,17 +90,6 @@ bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
   return doc.ParseFileData();
 }
 
-// The trailer just read replaces the one the encryption record was read
-// from, so the record is read again first. The empty password is tried
-// first; the password handed in before the load, when there is one, next.
-void OfferPasswords(TPDFDocument& doc) {
-  doc.ReadEncryptDictionary();
-  doc.SetPassword(std::string());
-  if (doc.AcceptedPassword.empty() && doc.Password != kNoPasswordMarker) {
-    doc.SetPassword(doc.Password);
-  }
-  doc.PasswordNeeded = doc.GetEncryptionState() == 1 && doc.AcceptedPassword.empty();
-}
 
 // A saved copy must not claim to be linearized: its parameter dictionary,
 // named by the first object of the file, is emptied.
@@ -122,7 +112,8 @@ bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
   LoadNotes.clear();
   PasswordNeeded = false;
   try {
-    loaded = ReadWholeStream(*this, stream) && (ParseFileData() || ParseWithoutLeadingJunk(*this));
+    loaded = ReadWholeStream(*this, stream) &&
+             (ParseFileData() || ParseWithoutLeadingJunk(*this) || RepairFileData());
   } catch (const std::exception&) {
     loaded = false;
   }
@@ -142,9 +133,38 @@ bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
 bool TPDFDocument::ParseFileData() {
   if (!ReadHeader()) return false;
   const bool read = ReadXRef();
+  int moved = 0;
+  const bool placed = read && RelocateXRefEntries(&moved);
   BuildIndObjList();
-  OfferPasswords(*this);
-  if (!read) return false;
+  OfferPasswords();
+  if (!placed) return false;
+  if (!OpenPageTree()) return false;
+  if (moved > 0) {
+    LoadNotes.push_back("repaired: " + std::to_string(moved) +
+                        " cross-reference entries pointed a few bytes off their objects");
+  }
+  return true;
+}
+
+bool TPDFDocument::RepairFileData() {
+  if (!ReadHeader() || !RebuildXRef()) return false;
+  if (!OpenPageTree()) return false;
+  LoadNotes.push_back("repaired: the cross-reference data could not be used; the object list "
+                      "was rebuilt from the " +
+                      std::to_string(IndObjs.size()) + " objects found in the file");
+  return true;
+}
+
+// The trailer just read replaces the one the encryption record was read
+// from, so the record is read again first.
+void TPDFDocument::OfferPasswords() {
+  ReadEncryptDictionary();
+  SetPassword(std::string());
+  if (AcceptedPassword.empty() && Password != kNoPasswordMarker) SetPassword(Password);
+  PasswordNeeded = GetEncryptionState() == 1 && AcceptedPassword.empty();
+}
+
+bool TPDFDocument::OpenPageTree() {
   PagesMissing = false;
   TPDFDictionary* pages = GetPagesDictionary();
   if (pages == nullptr) {
