@@ -4,6 +4,7 @@
 // whole file, as other readers do. The scan itself is in
 // VovovODEObjectHeaderScan.cpp.
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "document/VovovODEDocument.h"
@@ -78,6 +79,29 @@ TPDFDictionary* CandidateDictionary(TPDFStructure& store, std::string_view data,
   return PDFCast<TPDFDictionary>(store.ParseObject(std::string(rest)));
 }
 
+// The start of the cross-reference section nearest to offset, at most
+// kEntrySlackBytes away: an "xref" keyword or the header of a stream object;
+// offset itself when there is none. A file whose entries are off is off in
+// its startxref too, and a section offset ends the text of the object before.
+int64_t NearestSectionStart(std::string_view data, int64_t offset) {
+  const auto at = static_cast<size_t>(std::clamp<int64_t>(offset, 0, static_cast<int64_t>(data.size())));
+  const size_t from = at > kEntrySlackBytes ? at - kEntrySlackBytes : 0;
+  const std::string_view window = data.substr(from, at + kEntrySlackBytes - from);
+  const TPDFObjectHeaderScan scan = ScanObjectHeaders(window, kMaxObjectNumber);
+  std::vector<int64_t> starts = scan.XRefOffsets;
+  for (const TPDFFoundObject& found : scan.Objects) starts.push_back(found.Offset);
+  int64_t best = offset;
+  int64_t bestDistance = static_cast<int64_t>(kEntrySlackBytes) + 1;
+  for (int64_t start : starts) {
+    const int64_t distance = std::abs(static_cast<int64_t>(from) + start - offset);
+    if (distance < bestDistance) {
+      best = static_cast<int64_t>(from) + start;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 bool TPDFDocument::RelocateXRefEntries(int* moved) {
@@ -97,6 +121,11 @@ bool TPDFDocument::RelocateXRefEntries(int* moved) {
     if (near < 0) return false;
     entry.Offset = near;
     ++*moved;
+  }
+  if (*moved > 0) {
+    for (int64_t& section : XRefSectionOffsets) {
+      if (section > 0) section = NearestSectionStart(data, section);
+    }
   }
   return true;
 }

@@ -71,8 +71,9 @@ TPDFDictionary* StandardCryptFilter(const TPDFDictionary* encrypt) {
   if (DirectName(encrypt, "StrF") != "StdCF" || DirectName(encrypt, "StmF") != "StdCF") {
     return nullptr;
   }
-  auto* filters = PDFCast<TPDFDictionary>(encrypt->GetValue("CF"));
-  return filters != nullptr ? PDFCast<TPDFDictionary>(filters->GetValue("StdCF")) : nullptr;
+  // Some writers make the crypt filter dictionaries indirect objects.
+  auto* filters = PDFCast<TPDFDictionary>(encrypt->GetValue("CF", true));
+  return filters != nullptr ? PDFCast<TPDFDictionary>(filters->GetValue("StdCF", true)) : nullptr;
 }
 
 // For V4 and V5: the StdCF crypt filter's method and key length, and whether

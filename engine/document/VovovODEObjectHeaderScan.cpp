@@ -62,7 +62,12 @@ bool HeaderBefore(std::string_view data, size_t k, TPDFFoundObject* found) {
   const size_t numberDigits = BackOver(data, at, kMaxNumberDigits + 1, IsDigit);
   if (numberDigits == 0 || numberDigits > kMaxNumberDigits) return false;
   at -= numberDigits;
-  if (at > 0 && IsRegular(data[at - 1])) return false;
+  // Some writers put the next header right after "endobj" (or "endstream").
+  const std::string_view before = data.substr(0, at);
+  if (at > 0 && IsRegular(data[at - 1]) && !before.ends_with("endobj") &&
+      !before.ends_with("endstream")) {
+    return false;
+  }
   const int64_t number = DigitsValue(data.substr(at, numberDigits));
   if (generation > kMaxGeneration || number > INT32_MAX) return false;
   found->ObjectNumber = static_cast<int32_t>(number);

@@ -31,7 +31,9 @@ struct TPDFObjectHeaderScan {
 
 // Every object header of data: an object number and a generation, each a run
 // of digits standing alone, white space between them and before "obj", and
-// no regular character right before the number or right after "obj".
+// no regular character right before the number (but for "endobj" or
+// "endstream", which some writers run into the next header) or right after
+// "obj".
 // Numbers above maxObjectNumber and generations above 65535 are left out.
 TPDFObjectHeaderScan ScanObjectHeaders(std::string_view data, int32_t maxObjectNumber);
 

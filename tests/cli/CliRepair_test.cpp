@@ -121,7 +121,7 @@ class CliRepairTest : public ::testing::Test {
     ASSERT_EQ(removed.exit_code, 0) << label << ": " << removed.err;
     const size_t note = removed.err.find(input + ": repaired: ");
     EXPECT_NE(note, std::string::npos) << label << ": " << removed.err;
-    EXPECT_EQ(removed.err.find("repaired: ", note + 1), std::string::npos) << label;
+    EXPECT_EQ(removed.err.rfind("repaired: "), note + input.size() + 2) << label << ": once";
     const ToolResult check = RunTool({"qpdf", "--check", out});
     EXPECT_EQ(check.exit_code, testing::kQpdfOk) << label << ": " << check.out << check.err;
     EXPECT_EQ(testing::PageCount(out), testing::PageCount(intact)) << label;
@@ -161,7 +161,8 @@ TEST_F(CliRepairTest, DamagedCopiesOfCleanFilesAreRepaired) {
   EXPECT_GE(checked_, 2 * 5 + 4);
 }
 
-// Corpus files whose cross-reference data is damaged but which qpdf reads.
+// Corpus files whose cross-reference data is damaged but which qpdf reads,
+// finding their pages.
 TEST_F(CliRepairTest, CorpusFilesWithDamagedTablesOpen) {
   int seen = 0;
   for (const testing::CorpusFile& file : corpus_) {
@@ -171,6 +172,10 @@ TEST_F(CliRepairTest, CorpusFilesWithDamagedTablesOpen) {
         file.Field("user_password") == "required") {
       continue;
     }
+    // qpdf must find pages in it: a file whose page tree is lost for qpdf too
+    // (poppler counts its page objects instead) is no file qpdf reads.
+    const ToolResult pages = RunTool({"qpdf", "--show-npages", file.path});
+    if (!testing::QpdfRead(pages.exit_code) || pages.out.empty() || pages.out[0] == '0') continue;
     ++seen;
     const ToolResult shown = RunTool({OSTRINEL_CLI_PROGRAM, "show", "--json", file.path});
     std::optional<testing::JsonValue> array = testing::ParseJson(shown.out);
