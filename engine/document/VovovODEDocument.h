@@ -355,6 +355,11 @@ class TPDFDocument {
   std::string AcceptedPassword;
   // Set when a load found no page tree.
   bool PagesMissing = false;
+  // The last ParseFileData found cross-reference data it could use: the
+  // chain read, every entry at (or a few bytes from) its object, and /Root,
+  // when it is a reference, listed. Only a load whose data cannot be used
+  // is repaired.
+  bool XRefUsable = true;
   // The document key in force, and the key of the last password test.
   std::string EncryptionKey;
   std::string ComputedKey;

@@ -91,6 +91,17 @@ bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
 }
 
 
+// Only cross-reference data that cannot be used is repaired; a file whose
+// table is sound but whose catalog is missing keeps the answer of its parse,
+// as does a file the repair cannot help.
+bool RepairIfUnusable(TPDFDocument& doc) {
+  if (doc.XRefUsable) return false;
+  const bool pagesMissing = doc.PagesMissing;
+  if (doc.RepairFileData()) return true;
+  doc.PagesMissing = pagesMissing;
+  return false;
+}
+
 // A saved copy must not claim to be linearized: its parameter dictionary,
 // named by the first object of the file, is emptied.
 void EmptyLinearizationDictionary(TPDFDocument& doc) {
@@ -113,7 +124,7 @@ bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
   PasswordNeeded = false;
   try {
     loaded = ReadWholeStream(*this, stream) &&
-             (ParseFileData() || ParseWithoutLeadingJunk(*this) || RepairFileData());
+             (ParseFileData() || ParseWithoutLeadingJunk(*this) || RepairIfUnusable(*this));
   } catch (const std::exception&) {
     loaded = false;
   }
@@ -137,7 +148,12 @@ bool TPDFDocument::ParseFileData() {
   const bool placed = read && RelocateXRefEntries(&moved);
   BuildIndObjList();
   OfferPasswords();
-  if (!placed) return false;
+  // A /Root that names an object the table does not list (or a table that
+  // lists nothing) says the table is not the file's.
+  auto* root = PDFCast<TPDFIndRef>(Trailer->GetValue("Root"));
+  XRefUsable = placed && !IndObjs.empty() &&
+               (root == nullptr || FindIndObj(root->GetObjectNumber()) != nullptr);
+  if (!XRefUsable) return false;
   if (!OpenPageTree()) return false;
   if (moved > 0) {
     LoadNotes.push_back("repaired: " + std::to_string(moved) +

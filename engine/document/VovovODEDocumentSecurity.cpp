@@ -255,7 +255,10 @@ void TPDFDocument::ReadEncryptDictionary() {
     supported = ReadCryptFilter(encrypt, version, Encryption) && ReadAES256Entries(encrypt, Encryption);
     if (supported) CipherKind = kCipherAES256;
   }
-  if (supported) {
+  if (!supported) {
+    Encryption.KeyLengthBits = 0;
+    Encryption.UsesAESV3 = false;
+  } else {
     Encryption.EncryptVersion = version;
     Encryption.EncryptRevision = revision;
     Encryption.OwnerEntry = DirectBytes(encrypt, "O");

@@ -93,7 +93,14 @@ TEST_F(DocumentSecurityTest, ReadsTheEncryptDictionary) {
        1, 128, true, false},
       // EncryptMetadata means nothing below V4
       {"<< /Filter /Standard /V 2 /R 3 /Length 128 /EncryptMetadata false >>", 1, 128, false, true},
-      // unsupported: AES-256, public-key handler, other V/R pairs
+      // AES-256: supported with its 48-byte /O and /U and 32-byte /OE and /UE
+      {"<< /Filter /Standard /V 5 /R 6 /StrF /StdCF /StmF /StdCF "
+       "/CF << /StdCF << /CFM /AESV3 /Length 32 >> >> /EncryptMetadata false "
+       "/O <111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111> "
+       "/U <222222222222222222222222222222222222222222222222222222222222222222222222222222222222222222222222> "
+       "/OE <3333333333333333333333333333333333333333333333333333333333333333> /UE <4444444444444444444444444444444444444444444444444444444444444444> >>",
+       1, 256, false, false},
+      // unsupported: AES-256 without them, public-key handler, other V/R pairs
       {"<< /Filter /Standard /V 5 /R 6 /StrF /StdCF /StmF /StdCF "
        "/CF << /StdCF << /CFM /AESV3 /Length 32 >> >> >>",
        2, 0, false, true},
@@ -451,21 +458,17 @@ TEST_F(CorpusSecurityTest, EmptyPasswordDecryptsAsQpdfDoes) {
 }
 
 // Every encrypted corpus file that opens without a password (qpdf cannot show
-// the others): RC4 and AES-128 files open with the key qpdf finds; AES-256
-// files are not supported and take no password.
+// the others): RC4, AES-128 and AES-256 files open with the key qpdf finds.
 TEST_F(CorpusSecurityTest, EveryFileWithAnEmptyUserPasswordOpens) {
   for (const ostrinel::testing::CorpusFile& file : ostrinel::testing::LoadCorpus()) {
     const std::string& encryption = file.Field("encryption");
     if (encryption == "no" || file.Field("user_password") != "empty") continue;
     LoadTrailer(file.path);
     doc.Encryption.EncryptionRead = false;
-    const bool aes256 = encryption.rfind("V5", 0) == 0;
-    EXPECT_EQ(doc.GetEncryptionState(), aes256 ? 2 : 1) << file.path;
+    EXPECT_EQ(doc.GetEncryptionState(), 1) << file.path;
     doc.SetPassword("");
-    EXPECT_EQ(doc.AcceptedPassword, aes256 ? "" : "!") << file.path;
-    if (!aes256) {
-      EXPECT_EQ(ToHex(doc.EncryptionKey), QpdfKeyHex(file.path)) << file.path;
-    }
+    EXPECT_EQ(doc.AcceptedPassword, "!") << file.path;
+    EXPECT_EQ(ToHex(doc.EncryptionKey), QpdfKeyHex(file.path)) << file.path;
   }
 }
 
