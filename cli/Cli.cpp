@@ -14,8 +14,8 @@ namespace ostrinel {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: ostrinel show [--json] [--xml] FILE...\n"
-    "       ostrinel remove [-o OUT] FILE...\n"
+    "Usage: ostrinel show [--json] [--xml] [PASSWORD OPTION] FILE...\n"
+    "       ostrinel remove [-o OUT] [PASSWORD OPTION] FILE...\n"
     "       ostrinel --help | --version\n";
 
 constexpr char kHelp[] =
@@ -29,6 +29,14 @@ constexpr char kHelp[] =
     "    --xml     print the full packet after each summary\n"
     "  remove    empty the XMP metadata of each FILE and write the file over itself\n"
     "    -o, --output OUT  write the result to OUT instead (one FILE only)\n"
+    "\n"
+    "Password options, for encrypted files (tried after the empty password):\n"
+    "  --password PASSWORD   the user or owner password\n"
+    "  --password-file FILE  the first line of FILE; - reads standard input\n"
+    "Without them, a file that needs a password asks for it on the terminal.\n"
+    "An encrypted file stays encrypted, with the same passwords and permissions.\n"
+    "A damaged file is repaired in memory; \"repaired: ...\" on standard error\n"
+    "tells so.\n"
     "\n"
     "Messages go to standard error, prefixed with the file name; results go to\n"
     "standard output. Exit status: 0 when every FILE succeeded, 1 when any failed,\n"

@@ -230,7 +230,7 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
     std::string err_start;
   } cases[] = {
       {{"--version"}, 0, "Ostrinel 2.5.3\n", ""},
-      {{"--help"}, 0, "Usage: ostrinel show [--json] [--xml] FILE...\n", ""},
+      {{"--help"}, 0, "Usage: ostrinel show [--json] [--xml] [PASSWORD OPTION] FILE...\n", ""},
       {{"show", "--json", "--help"}, 0, "Usage: ", ""},
       {{}, 2, "", "ostrinel: no command given\nUsage: "},
       {{"remove", "-o", "x", "a.pdf", "b.pdf"},
