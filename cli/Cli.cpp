@@ -5,7 +5,7 @@
 
 #include "CliOptions.h"
 #include "CliView.h"
-#include "JsonString.h"
+#include "JsonEntry.h"
 #include "MetadataWorkflow.h"
 #include "OstrinelVersion.h"
 #include "SummaryTable.h"
@@ -41,28 +41,6 @@ constexpr char kHelp[] =
     "Messages go to standard error, prefixed with the file name; results go to\n"
     "standard output. Exit status: 0 when every FILE succeeded, 1 when any failed,\n"
     "2 for a usage error.\n";
-
-// One file's outcome as `show --json` gives it.
-void PrintJsonEntry(std::ostream& out, const std::string& name, const OpenResult& result,
-                    const Summary& summary, const CliView& view) {
-  const bool opened = result.outcome == OpenResult::kOpened;
-  out << "  {\n    \"file\": " << JsonString(name)
-      << ",\n    \"opened\": " << (opened ? "true" : "false") << ",\n    \"message\": ";
-  if (opened) {
-    out << "null,\n    \"summary\": {";
-    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
-      out << (i == 0 ? "\n" : ",\n") << "      " << JsonString(summary.rows[i].ItemName) << ": "
-          << JsonString(summary.rows[i].ItemValue);
-    }
-    out << "\n    },\n    \"packet\": " << JsonString(view.Packet()) << "\n  }";
-  } else {
-    const std::string message =
-        result.outcome == OpenResult::kNotLoaded && result.error.empty()
-            ? std::string(kCantGetMetadataMessage)
-            : result.error;
-    out << JsonString(message) << ",\n    \"summary\": null,\n    \"packet\": null\n  }";
-  }
-}
 
 void PrintTable(std::ostream& out, const std::string& name, bool heading, bool xml,
                 const Summary& summary, const CliView& view) {
