@@ -133,6 +133,8 @@ TEST_F(CliEncryptionTest, FilesQpdfEncryptsShowAndCleanWithTheirPasswords) {
       {"RC4-128",
        {"--allow-weak-crypto", "--encrypt", "secret", "owner", "128", "--use-aes=n", "--"},
        "secret", "owner"},
+      {"AES-256 R6, metadata not encrypted",
+       {"--encrypt", "secret", "owner", "256", "--cleartext-metadata", "--"}, "secret", "owner"},
       {"AES-256 R6, non-ASCII password",
        {"--encrypt", "p\xC3\xA4ssw\xC3\xB6rd", "owner", "256", "--"}, "p\xC3\xA4ssw\xC3\xB6rd",
        ""},

@@ -219,6 +219,52 @@ TEST_F(DocumentSecurityTest, OwnerPasswordGivesTheUserPasswordsKey) {
   EXPECT_EQ(doc.EncryptionKey, userKey);
 }
 
+// qpdf's AES-256 (R6) dictionary with user password "secret" and owner
+// password "owner"; /P is filled in by the test.
+std::string AES256Encrypt(const std::string& permissions) {
+  return "<< /CF << /StdCF << /AuthEvent /DocOpen /CFM /AESV3 /Length 32 >> >> /Filter /Standard "
+         "/Length 256 /O <347c0deec89b1be3e8c974d484db7f0b26f3d792b16325db95dd23791be5d0707ecae9dd"
+         "ec148f519bb0675c3ff498a1> /OE <a94840b8d69711317297061458fbc3dff7a6936330d432c06674a30d2"
+         "cf87539> /P " + permissions + " /Perms <9f972117c1bec90d4327cc18efd6a3a4> /R 6 /StmF "
+         "/StdCF /StrF /StdCF /U <4e7e83fe4ef4ab922943278930b6f6edcef7ffdae9165f08bef765eefe54a277"
+         "f7bb20e1dea28916f51adfab3aa7582a> /UE <d65ee7d34ccc47912282c626f3e92f18e5266fd748aa3cced66"
+         "d138a34f6f5ee> /V 5 >>";
+}
+
+// AES-256: user and owner password give the file key itself, which is every
+// object's key; the empty password opens nothing. A /P that /Perms does not
+// seal is kept with a warning, the file still opens.
+TEST_F(DocumentSecurityTest, AES256PasswordsAndPermsWarning) {
+  const std::string fileKey = "b3fe5c90ea640eabd5c2456f78e2a7db9d5b7b7cee33e8e759f5dd30d43a1a3a";
+  struct Case {
+    const char* permissions;
+    const char* password;
+    bool accepted;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"-4", "", false, false},
+      {"-4", "secret", true, false},
+      {"-4", "owner", true, false},
+      {"-4", "Secret", false, false},
+      {"-3904", "secret", true, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    doc.LoadNotes.clear();
+    SetEncrypt(AES256Encrypt(c.permissions), kQpdfId);
+    doc.Encryption.EncryptionRead = false;
+    ASSERT_EQ(doc.GetEncryptionState(), 1) << "row " << i;
+    doc.SetPassword(c.password);
+    EXPECT_EQ(doc.AcceptedPassword.empty(), !c.accepted) << "row " << i;
+    if (c.accepted) {
+      EXPECT_EQ(ToHex(doc.EncryptionKey), fileKey) << "row " << i;
+      EXPECT_EQ(ToHex(doc.GetObjectKey(7, 0)), fileKey) << "row " << i;
+    }
+    EXPECT_EQ(doc.LoadNotes.size(), c.warned ? 1u : 0u) << "row " << i;
+  }
+}
+
 TEST_F(DocumentSecurityTest, ObjectKeysFollowTheCipher) {
   SetEncrypt(kV4Encrypt, kQpdfId);
   doc.SetPassword("");
