@@ -1,11 +1,13 @@
 #pragma once
 
+#include <istream>
 #include <memory>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "BatchRunner.h"
 #include "MetadataEngine.h"
 #include "PasswordSource.h"
 
@@ -18,14 +20,14 @@ inline constexpr int kExitUsage = 2;
 
 // Where the command line runs: its streams, the engine it uses and how it shows work.
 struct CliContext {
-  std::ostream& out;  // results
-  std::ostream& err;  // messages, prefixed with the file name, and progress
-  std::unique_ptr<MetadataEngine> engine;
-  std::string full_view_folder;  // where the full-view file goes
-  bool show_progress = false;    // a progress line on err for a batch (err is a terminal)
-  std::istream* in = nullptr;    // standard input, for --password-file -; nil: none
+  std::ostream& out;             // results
+  std::ostream& err;             // messages, prefixed with the file name, and progress
+  EngineMaker make_engine;       // called once by each worker for an engine of its own
+  std::string full_view_folder;  // below it each worker makes its folder for the full-view file
+  bool show_progress = false;    // a progress bar on err for a batch (err is a terminal)
+  std::istream* in = nullptr;    // where --files-from - reads names; null: nowhere
   // Asks for a password when a file needs one and no option gave it (standard input is
-  // a terminal); nil: nobody to ask.
+  // a terminal); nil: nobody to ask. Workers share it; its questions come one at a time.
   std::unique_ptr<PasswordSource> prompt;
 };
 

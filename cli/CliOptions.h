@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "BatchOptions.h"
+
 namespace ostrinel {
 
 // What the command line asks for.
@@ -17,14 +19,17 @@ struct CliOptions {
   std::string password;
   std::string password_file;
   std::vector<std::string> files;
+  BatchOptions batch;  // -r, -j, --output-dir, --files-from, -0, --jsonl, --progress
 };
 
 // Reads the arguments after the program name:
 //   show [--json] [--xml] FILE...    remove [-o OUT | --output OUT] FILE...
 //   --help | -h                      --version
-// and with show and remove --password PASSWORD or --password-file FILE.
-// Options may come anywhere after the command; "--" ends them. --help anywhere asks
-// for help. False, with *error set to a one-line reason, for a usage error.
+// --password PASSWORD or --password-file FILE and the batch options of BatchOptions.h
+// after either command. Options may come
+// anywhere after the command; "--" ends them. --help anywhere asks for help. No FILE
+// is needed when --files-from names the files. False, with *error set to a one-line
+// reason, for a usage error.
 bool ParseCliArguments(const std::vector<std::string>& args, CliOptions* options,
                        std::string* error);
 

@@ -58,6 +58,7 @@ WorkflowView::PasswordAnswer FixedPasswordSource::Next(const std::string&, bool 
 
 WorkflowView::PasswordAnswer TerminalPasswordSource::Next(const std::string& name, bool again,
                                                           std::string* password) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   std::cerr << (again ? "Wrong password. " : "") << "Password for " << name << ": "
             << std::flush;
   bool read = false;

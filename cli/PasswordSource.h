@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "WorkflowView.h"
@@ -32,11 +33,15 @@ class FixedPasswordSource final : public PasswordSource {
 };
 
 // Asks on the terminal of standard input, without echo; the question goes to
-// standard error. An empty answer or the end of input gives no password.
+// standard error. An empty answer or the end of input gives no password. Workers of
+// a batch ask one at a time.
 class TerminalPasswordSource final : public PasswordSource {
  public:
   WorkflowView::PasswordAnswer Next(const std::string& name, bool again,
                                     std::string* password) override;
+
+ private:
+  std::mutex mutex_;
 };
 
 // The first line of the file at path, without its line end; "-" reads it from in.

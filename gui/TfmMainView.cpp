@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "BatchResults.h"
 #include "FileNames.h"
 #include "MessageBox.h"
 #include "PasswordDialog.h"
@@ -19,10 +20,12 @@ QWidget* TfmMain::MessageParent() {
 }
 
 void TfmMain::ShowMessage(const std::string& text) {
+  results_->FileMessage(text);
   MessageBox::Information(MessageParent(), QString::fromStdString(text));
 }
 
 void TfmMain::ShowErrorReport(const std::string& text) {
+  results_->FileError(text);
   MessageBox::ErrorReport(MessageParent(), QString::fromStdString(text));
 }
 
@@ -31,14 +34,19 @@ void TfmMain::ShowWaitWindow() {
 }
 
 void TfmMain::SetWaitProgress(int number, int count) {
+  results_->FileNumber(number, count);
   wait_form_->SetProgress(number, count);
 }
 
+// A batch of several files shows its result list.
 void TfmMain::CloseWaitWindow() {
+  results_->BatchEnded();
   wait_form_->ShowWaitWindow(false, false);
+  if (results_->HoldsBatch()) PageControl1->setCurrentWidget(results_->parentWidget());
 }
 
 void TfmMain::SetFileNameBox(const std::string& name) {
+  results_->FileStarted(name);
   edName->setText(FromFileName(name));
 }
 
@@ -59,6 +67,7 @@ void TfmMain::SummaryRowChanged(int index, const SummaryRow& row) {
 }
 
 void TfmMain::ShowFullView(const std::string& path) {
+  results_->FileShown(path);
   WebBrowser1->ShowFile(FromFileName(path));
 }
 
