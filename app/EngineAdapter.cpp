@@ -68,4 +68,16 @@ void EngineAdapter::ReleaseDocuments() {
   engine_->ReleaseLoadedDocuments();
 }
 
+void EngineAdapter::SetOpenPassword(const std::string& password) {
+  engine_->SetOpenPassword(password);
+}
+
+bool EngineAdapter::LastLoadNeedsPassword() {
+  return engine_->LastLoadNeedsPassword();
+}
+
+std::vector<std::string> EngineAdapter::LastLoadNotes() {
+  return engine_->LastLoadNotes();
+}
+
 }  // namespace ostrinel

@@ -28,6 +28,9 @@ class EngineAdapter final : public MetadataEngine {
   int SaveToFile(const std::string& utf8Name, const SaveOptions& options) override;
   // Frees every loaded document; the facade's blank document stays selected.
   void ReleaseDocuments() override;
+  void SetOpenPassword(const std::string& password) override;
+  bool LastLoadNeedsPassword() override;
+  std::vector<std::string> LastLoadNotes() override;
 
  private:
   std::unique_ptr<TVovovODE0724> engine_;

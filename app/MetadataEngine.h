@@ -79,6 +79,14 @@ class MetadataEngine {
 
   // Frees every document loaded from a file; what a later load selects is unaffected.
   virtual void ReleaseDocuments() = 0;
+
+  // The password (UTF-8, as typed) that later loads offer after the empty one. Engines
+  // without encryption support ignore it.
+  virtual void SetOpenPassword(const std::string& /*password*/) {}
+  // The last load met an encryption that none of the passwords offered opened.
+  virtual bool LastLoadNeedsPassword() { return false; }
+  // What the last load mended or warns of, one line each ("repaired: ...").
+  virtual std::vector<std::string> LastLoadNotes() { return {}; }
 };
 
 }  // namespace ostrinel

@@ -70,18 +70,30 @@ void MetadataWorkflow::HandleDroppedFiles(const std::vector<std::string>& names)
 }
 
 // The wait window and the held repainting span the whole batch, even when no file is
-// taken; the first open that fails with an error ends it.
+// taken; the first open that fails with an error ends it. A batch whose every file
+// was cancelled at its password question leaves the rows and the current file as
+// they were.
 void MetadataWorkflow::OpenBatch(const std::vector<std::string>& names) {
   view_.ShowWaitWindow();
   view_.SuspendSummaryPainting();
+  const Summary summaryBefore = summary_;
+  const std::string fileBefore = current_file_name_;
   BlankSummaryRows();
   OpenResult result;
+  bool allCancelled = !names.empty();
   const int count = static_cast<int>(names.size());
   for (int i = 0; i < count && result.outcome != OpenResult::kFailed; ++i) {
     view_.SetWaitProgress(i + 1, count);
     current_file_name_ = names[i];
     view_.SetFileNameBox(names[i]);
     result = OpenPdfFile(names[i]);
+    allCancelled = allCancelled && result.outcome == OpenResult::kCancelled;
+  }
+  if (allCancelled) {
+    summary_ = summaryBefore;
+    current_file_name_ = fileBefore;
+    view_.SetFileNameBox(fileBefore);
+    view_.SummaryRowsChanged(summary_);
   }
   view_.ResumeSummaryPainting();
   view_.CloseWaitWindow();
@@ -99,10 +111,14 @@ void MetadataWorkflow::BlankSummaryRows() {
 // One load gives the packet and the inventory; the document is released before the
 // packet is parsed, so memory does not grow with the number of files opened.
 OpenResult MetadataWorkflow::OpenPdfFile(const std::string& name) {
-  if (engine_->LoadFromFile(name) != 1) {
+  const int answer = LoadAskingPassword(name, &password_outcome_);
+  ShowLoadNotes();
+  if (answer != 1 || password_outcome_ != PasswordOutcome::kNone) {
     engine_->ReleaseDocuments();
-    view_.ShowMessage(std::string(kCantGetMetadataMessage));
-    return {OpenResult::kNotLoaded, std::string()};
+    if (password_outcome_ == PasswordOutcome::kCancelled) return {OpenResult::kCancelled, {}};
+    const std::string message = PasswordMessage(password_outcome_);
+    view_.ShowMessage(message.empty() ? std::string(kCantGetMetadataMessage) : message);
+    return {OpenResult::kNotLoaded, message};
   }
   ResetSummary();
   const std::string text = CleanXmpText(engine_->GetXMPMetadata());
@@ -135,6 +151,50 @@ bool MetadataWorkflow::ShowFullMetadata(const std::string& text, std::string* er
   return true;
 }
 
+// Each load below is released as soon as its answer or its packet is taken, so
+// memory does not grow with the number of files opened.
+bool MetadataWorkflow::CheckPdfLoads(const std::string& name) {
+  const int answer = LoadAskingPassword(name, &password_outcome_);
+  engine_->ReleaseDocuments();
+  ShowLoadNotes();
+  return answer == 1 && password_outcome_ == PasswordOutcome::kNone;
+}
+
+// The password stays with the engine, so the later loads of the same open or remove,
+// and a remove after the open, need not ask again.
+int MetadataWorkflow::LoadAskingPassword(const std::string& name, PasswordOutcome* outcome) {
+  *outcome = PasswordOutcome::kNone;
+  int answer = engine_->LoadFromFile(name);
+  bool again = false;
+  for (int attempt = 0; engine_->LastLoadNeedsPassword(); ++attempt) {
+    std::string password;
+    const WorkflowView::PasswordAnswer given =
+        attempt < kMaxPasswordAttempts ? view_.AskPassword(name, again, &password)
+                                       : WorkflowView::PasswordAnswer::kUnavailable;
+    if (given != WorkflowView::PasswordAnswer::kGiven) {
+      *outcome = given == WorkflowView::PasswordAnswer::kCancelled ? PasswordOutcome::kCancelled
+                 : again                                           ? PasswordOutcome::kWrong
+                                                                   : PasswordOutcome::kMissing;
+      return answer;
+    }
+    engine_->ReleaseDocuments();
+    engine_->SetOpenPassword(password);
+    answer = engine_->LoadFromFile(name);
+    again = true;
+  }
+  return answer;
+}
+
+std::string MetadataWorkflow::PasswordMessage(PasswordOutcome outcome) {
+  if (outcome == PasswordOutcome::kMissing) return std::string(kPasswordNeededMessage);
+  if (outcome == PasswordOutcome::kWrong) return std::string(kWrongPasswordMessage);
+  return std::string();
+}
+
+void MetadataWorkflow::ShowLoadNotes() {
+  for (const std::string& note : engine_->LastLoadNotes()) view_.ShowLoadNote(note);
+}
+
 std::string MetadataWorkflow::ReadXmpText(const std::string& name) {
   std::string packet;
   if (engine_->LoadFromFile(name) == 1) packet = engine_->GetXMPMetadata();
@@ -164,7 +224,10 @@ bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::strin
   // A document whose metadata cannot be changed is not written: the file would keep
   // the metadata while the remove reported success. Without the information
   // dictionary there is no /ModDate to stamp: the stamp would bring the dictionary back.
-  if (engine_->LoadFromFile(name) == 1 && RemoveFromLoaded(name, request, report)) {
+  const int answer = LoadAskingPassword(name, &password_outcome_);
+  ShowLoadNotes();
+  if (answer == 1 && password_outcome_ == PasswordOutcome::kNone &&
+      RemoveFromLoaded(name, request, report)) {
     ClearFileAttributes(output);
     SaveOptions options;
     options.stamp_mod_date = !request.all;
@@ -178,10 +241,15 @@ bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::strin
 
 bool MetadataWorkflow::PlanRemove(const std::string& name, const RemoveRequest& request,
                                   RemoveReport* report) {
-  const bool loaded = engine_->LoadFromFile(name) == 1;
+  const bool loaded = LoadAskingPassword(name, &password_outcome_) == 1 &&
+                      password_outcome_ == PasswordOutcome::kNone;
+  ShowLoadNotes();
   const bool removable = loaded && RemoveFromLoaded(name, request, report);
   engine_->ReleaseDocuments();
-  if (!loaded) view_.ShowMessage(std::string(kCantGetMetadataMessage));
+  if (!loaded) {
+    const std::string message = PasswordMessage(password_outcome_);
+    view_.ShowMessage(message.empty() ? std::string(kCantGetMetadataMessage) : message);
+  }
   if (loaded && !removable) view_.ShowMessage(std::string(kClearErrorMessage));
   return removable;
 }
@@ -202,8 +270,9 @@ RemoveOutcome MetadataWorkflow::RemoveMetadata(const std::string& output,
     inventory_ = Inventory();
     view_.InventoryChanged(inventory_);
     current_file_name_.clear();
-  } else {
-    view_.ShowMessage(std::string(kClearErrorMessage));
+  } else if (password_outcome_ != PasswordOutcome::kCancelled) {
+    const std::string message = PasswordMessage(password_outcome_);
+    view_.ShowMessage(message.empty() ? std::string(kClearErrorMessage) : message);
   }
   view_.CloseWaitWindow();
   return ok ? RemoveOutcome::kFinished : RemoveOutcome::kFailed;

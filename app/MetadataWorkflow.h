@@ -19,6 +19,10 @@ namespace ostrinel {
 inline constexpr std::string_view kCantGetMetadataMessage = "Can't get metadata information!";
 inline constexpr std::string_view kClearFinishedMessage = "Clear Metadata Information Finished!";
 inline constexpr std::string_view kClearErrorMessage = "Clear Metadata Information Error!";
+inline constexpr std::string_view kPasswordNeededMessage = "This file needs a password!";
+inline constexpr std::string_view kWrongPasswordMessage = "The password is wrong!";
+// Passwords asked for one file before the workflow gives up on it.
+inline constexpr int kMaxPasswordAttempts = 3;
 inline constexpr std::string_view kApplicationTitle = "Ostrinel";
 inline constexpr std::string_view kNoMetadataText = "<none-metadata/>";
 inline constexpr std::string_view kFullViewFileName = "tempmeta.xml";
@@ -29,7 +33,10 @@ inline constexpr std::string_view kOpenDialogFilter = "PDF Files(*.pdf)|*.pdf";
 struct OpenResult {
   enum Outcome {
     kOpened,     // summary and full view show the file
-    kNotLoaded,  // the engine did not load it; the message was shown
+    kNotLoaded,  // the engine did not load it (or it needs a password that was not
+                 // given); the message was shown, and is in error when it is not
+                 // kCantGetMetadataMessage
+    kCancelled,  // a password was asked for and the user cancelled; nothing was shown
     kFailed,     // the packet could not be read or shown; error tells why
   };
   Outcome outcome = kOpened;
@@ -107,6 +114,17 @@ class MetadataWorkflow : private SummaryView {
   MetadataEngine& PdfEngine() { return *engine_; }
 
  private:
+  // How the password questions of one load ended.
+  enum class PasswordOutcome { kNone, kMissing, kWrong, kCancelled };
+
+  // Loads name, asking the view for a password while the file needs one, and answers
+  // the engine's answer; *outcome tells whether a password is still missing.
+  int LoadAskingPassword(const std::string& name, PasswordOutcome* outcome);
+  // The message for a password outcome; empty for kNone and kCancelled.
+  static std::string PasswordMessage(PasswordOutcome outcome);
+  // Shows the notes of the last load (what it mended or warns of).
+  void ShowLoadNotes();
+
   // The summary reader reports through these.
   void ShowMessage(const std::string& text) override;
   void SummaryRowChanged(int row) override;
@@ -124,6 +142,8 @@ class MetadataWorkflow : private SummaryView {
   std::string current_file_name_;
   Inventory inventory_;
   RemoveReport last_report_;
+  // How the password questions of the last open or remove ended.
+  PasswordOutcome password_outcome_ = PasswordOutcome::kNone;
 };
 
 }  // namespace ostrinel

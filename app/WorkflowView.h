@@ -49,6 +49,22 @@ class WorkflowView {
   // and the request to show that file, by its path, as rendered XML.
   virtual std::string FullViewFolder() = 0;
   virtual void ShowFullView(const std::string& path) = 0;
+
+  // Asks for the password of the file named name, which needs one; again is true when
+  // the password given before for it was wrong. A view never keeps, logs or shows the
+  // password it gives.
+  enum class PasswordAnswer {
+    kGiven,        // *password holds the password to try
+    kCancelled,    // the user declined: the open or remove ends without a message
+    kUnavailable,  // there is no (further) password to give
+  };
+  virtual PasswordAnswer AskPassword(const std::string& /*name*/, bool /*again*/,
+                                     std::string* /*password*/) {
+    return PasswordAnswer::kUnavailable;
+  }
+  // A note of what the load of a file mended or warns of ("repaired: ..."), once per
+  // file opened or cleaned.
+  virtual void ShowLoadNote(const std::string& /*text*/) {}
 };
 
 }  // namespace ostrinel

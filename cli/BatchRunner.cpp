@@ -69,6 +69,7 @@ void Work(const std::vector<BatchFile>& files, const FileTask& task, const Batch
           SharedOutput& shared) {
   std::ostringstream messages;
   CliView view(messages, settings.full_view_base);
+  view.SetPasswordSource(settings.passwords);
   MetadataWorkflow workflow(settings.make_engine(), view);
   BatchWorker worker{workflow, view};
   for (std::size_t index = shared.Take(); index < files.size(); index = shared.Take()) {

@@ -42,6 +42,9 @@ struct BatchSettings {
   bool progress = false;       // a progress bar on err
   std::string full_view_base;  // where each worker makes its full-view folder
   EngineMaker make_engine;
+  // Where the workers' views take passwords; nil: nowhere. Shared by the workers, so
+  // it must answer from any thread; not owned.
+  PasswordSource* passwords = nullptr;
 };
 
 // Works through files with settings.jobs workers, each taking the next file not yet

@@ -19,8 +19,10 @@ namespace ostrinel {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: ostrinel show [--json | --jsonl] [--xml] [BATCH OPTIONS] FILE...\n"
+    "Usage: ostrinel show [--json | --jsonl] [--xml] [PASSWORD OPTION] [BATCH OPTIONS]\n"
+    "                     FILE...\n"
     "       ostrinel remove [--all] [--dry-run] [-o OUT | --output-dir DIR] [--jsonl]\n"
+    "                       [PASSWORD OPTION]\n"
     "                       [BATCH OPTIONS] FILE...\n"
     "       ostrinel --help | --version\n";
 
@@ -64,6 +66,14 @@ constexpr char kHelp[] =
     "A packet that claims PDF/A or PDF/UA is replaced by one that holds only those\n"
     "claims. Every written file is opened again and checked (it loads, has the same\n"
     "pages and none of the removed metadata) before it replaces FILE.\n"
+    "\n"
+    "Password options, for encrypted files (tried after the empty password):\n"
+    "  --password PASSWORD   the user or owner password\n"
+    "  --password-file FILE  the first line of FILE; - reads standard input\n"
+    "Without them, a file that needs a password asks for it on the terminal.\n"
+    "An encrypted file stays encrypted, with the same passwords and permissions.\n"
+    "A damaged file is repaired in memory; \"repaired: ...\" on standard error\n"
+    "tells so.\n"
     "\n"
     "Messages go to standard error, prefixed with the file name; results go to\n"
     "standard output. Exit status: 0 when every FILE succeeded, 1 when any failed,\n"
@@ -124,6 +134,7 @@ const char* OpenStatus(const OpenResult& result) {
     case OpenResult::kOpened:
       return "ok";
     case OpenResult::kNotLoaded:
+    case OpenResult::kCancelled:
       return "unreadable";
     case OpenResult::kFailed:
       break;
@@ -262,8 +273,34 @@ FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::siz
   return report;
 }
 
+// The password options, else the prompt. False, with the reason on err, when the
+// password file cannot be read.
+bool MakePasswordSource(const CliOptions& options, CliContext& context,
+                        std::unique_ptr<PasswordSource>* source) {
+  if (options.password_given) {
+    *source = std::make_unique<FixedPasswordSource>(options.password);
+    return true;
+  }
+  if (options.password_file.empty()) {
+    *source = std::move(context.prompt);
+    return true;
+  }
+  std::string password;
+  std::string error;
+  std::istringstream none;
+  if (!ReadPasswordFile(options.password_file, context.in != nullptr ? *context.in : none,
+                        &password, &error)) {
+    context.err << "ostrinel: " << error << '\n';
+    return false;
+  }
+  *source = std::make_unique<FixedPasswordSource>(std::move(password));
+  return true;
+}
+
 // Every file is worked on by the batch runner, one worker per job.
 int RunCommand(const CliOptions& options, const BatchPlan& plan, CliContext& context) {
+  std::unique_ptr<PasswordSource> passwords;
+  if (!MakePasswordSource(options, context, &passwords)) return kExitFailure;
   for (const std::string& failure : plan.failures) context.err << failure << '\n';
   const bool show = options.command == CliOptions::kShow;
   const bool heading = plan.files.size() > 1;
@@ -282,6 +319,7 @@ int RunCommand(const CliOptions& options, const BatchPlan& plan, CliContext& con
                                     : options.batch.progress == BatchOptions::kProgressOn);
   settings.full_view_base = context.full_view_folder;
   settings.make_engine = context.make_engine;
+  settings.passwords = passwords.get();
   printer.Begin(context.out);
   const bool all_ok = RunBatch(
       plan.files, task,
@@ -290,6 +328,7 @@ int RunCommand(const CliOptions& options, const BatchPlan& plan, CliContext& con
   printer.End(context.out);
   return all_ok && plan.failures.empty() ? kExitSuccess : kExitFailure;
 }
+
 
 }  // namespace
 

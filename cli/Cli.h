@@ -2,12 +2,14 @@
 
 #include <istream>
 #include <memory>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "BatchRunner.h"
 #include "MetadataEngine.h"
+#include "PasswordSource.h"
 
 namespace ostrinel {
 
@@ -24,6 +26,9 @@ struct CliContext {
   std::string full_view_folder;  // below it each worker makes its folder for the full-view file
   bool show_progress = false;    // a progress bar on err for a batch (err is a terminal)
   std::istream* in = nullptr;    // where --files-from - reads names; null: nowhere
+  // Asks for a password when a file needs one and no option gave it (standard input is
+  // a terminal); nil: nobody to ask. Workers share it; its questions come one at a time.
+  std::unique_ptr<PasswordSource> prompt;
 };
 
 // Runs `ostrinel` with the arguments after the program name and answers the exit

@@ -30,6 +30,36 @@ bool TakeOutput(const std::vector<std::string>& args, std::size_t* i, CliOptions
   return true;
 }
 
+// --password and --password-file at args[*i], with their value in the same argument
+// ("=") or the next. Sets *taken when arg is one of them.
+bool TakePassword(const std::vector<std::string>& args, std::size_t* i, CliOptions* options,
+                  std::string* error, bool* taken) {
+  const std::string& arg = args[*i];
+  const bool file = arg == "--password-file" || arg.starts_with("--password-file=");
+  *taken = file || arg == "--password" || arg.starts_with("--password=");
+  if (!*taken) return true;
+  const std::string option = file ? "--password-file" : "--password";
+  std::string value;
+  if (arg.size() > option.size()) {
+    value = arg.substr(option.size() + 1);
+  } else if (*i + 1 < args.size()) {
+    value = args[++*i];
+  } else {
+    return Fail(error, "option " + option + " needs a value");
+  }
+  if (options->password_given || !options->password_file.empty()) {
+    return Fail(error, "only one of --password and --password-file may be given");
+  }
+  if (file && value.empty()) return Fail(error, "the password file name is empty");
+  if (file) {
+    options->password_file = value;
+  } else {
+    options->password = value;
+    options->password_given = true;
+  }
+  return true;
+}
+
 bool IsOutputOption(const std::string& arg) {
   return arg == "--output" || arg.starts_with("--output=") || arg.starts_with("-o");
 }
@@ -41,8 +71,13 @@ bool ParseCommandArguments(const std::vector<std::string>& args, CliOptions* opt
   bool options_ended = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    bool password = false;
     if (options_ended || arg == "-" || !arg.starts_with("-")) {
       options->files.push_back(arg);
+    } else if (!TakePassword(args, &i, options, error, &password)) {
+      return false;
+    } else if (password) {
+      continue;
     } else if (arg == "--") {
       options_ended = true;
     } else if (show && arg == "--json") {

@@ -16,6 +16,10 @@ struct CliOptions {
   std::string output;  // remove: the file to write instead of FILE; empty: FILE
   bool all = false;      // remove: the information dictionary and every other kind too
   bool dry_run = false;  // remove: say what would go; write nothing
+  // --password PASSWORD, or --password-file FILE ("-": standard input); at most one.
+  bool password_given = false;
+  std::string password;
+  std::string password_file;
   std::vector<std::string> files;
   BatchOptions batch;  // -r, -j, --output-dir, --files-from, -0, --jsonl, --progress
 };
@@ -24,7 +28,8 @@ struct CliOptions {
 //   show [--json] [--xml] FILE...
 //   remove [--all] [--dry-run] [-o OUT | --output OUT] FILE...
 //   --help | -h                      --version
-// and the batch options of BatchOptions.h after either command. Options may come
+// --password PASSWORD or --password-file FILE and the batch options of BatchOptions.h
+// after either command. Options may come
 // anywhere after the command; "--" ends them. --help anywhere asks for help. No FILE
 // is needed when --files-from names the files. False, with *error set to a one-line
 // reason, for a usage error.

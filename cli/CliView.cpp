@@ -18,6 +18,16 @@ void CliView::ShowMessage(const std::string& text) {
   if (!quiet_) err_ << file_ << ": " << text << '\n';
 }
 
+WorkflowView::PasswordAnswer CliView::AskPassword(const std::string& name, bool again,
+                                                  std::string* password) {
+  if (passwords_ == nullptr) return PasswordAnswer::kUnavailable;
+  return passwords_->Next(name, again, password);
+}
+
+void CliView::ShowLoadNote(const std::string& text) {
+  if (!quiet_) err_ << file_ << ": " << text << '\n';
+}
+
 void CliView::ShowFullView(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   packet_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PasswordSource.h"
 #include "RunFolder.h"
 #include "WorkflowView.h"
 
@@ -21,6 +22,9 @@ class CliView : public WorkflowView {
 
   // Starts the work on one file: later messages name it; the packet is forgotten.
   void BeginFile(const std::string& name);
+  // Where AskPassword takes passwords from; nil: nowhere. Not owned; must outlive the
+  // view's use.
+  void SetPasswordSource(PasswordSource* source) { passwords_ = source; }
   // While quiet, messages are kept (see Messages) but not written to err.
   void SetQuiet(bool quiet) { quiet_ = quiet; }
 
@@ -47,6 +51,10 @@ class CliView : public WorkflowView {
   void NoteRemoveReport(const RemoveReport& report) override { report_ = report; }
   std::string FullViewFolder() override { return folder_.Path(); }
   void ShowFullView(const std::string& path) override;
+  PasswordAnswer AskPassword(const std::string& name, bool again,
+                             std::string* password) override;
+  // Printed like a message (not while quiet), but not one of Messages().
+  void ShowLoadNote(const std::string& text) override;
 
  private:
   std::ostream& err_;
@@ -57,6 +65,7 @@ class CliView : public WorkflowView {
   std::string packet_;
   Inventory inventory_;
   RemoveReport report_;
+  PasswordSource* passwords_ = nullptr;
 };
 
 }  // namespace ostrinel

@@ -43,9 +43,10 @@ void PrintJsonEntry(std::ostream& out, const std::string& name, const OpenResult
     PrintFindings(out, view.GetInventory());
     out << "]\n  }";
   } else {
-    const std::string message = result.outcome == OpenResult::kNotLoaded
-                                    ? std::string(kCantGetMetadataMessage)
-                                    : result.error;
+    const std::string message =
+        result.outcome == OpenResult::kNotLoaded && result.error.empty()
+            ? std::string(kCantGetMetadataMessage)
+            : result.error;
     out << JsonString(message)
         << ",\n    \"summary\": null,\n    \"packet\": null,\n    \"info\": null,\n"
            "    \"findings\": null\n  }";

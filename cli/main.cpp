@@ -11,7 +11,9 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  std::unique_ptr<ostrinel::PasswordSource> prompt;
+  if (::isatty(STDIN_FILENO) == 1) prompt = std::make_unique<ostrinel::TerminalPasswordSource>();
   return ostrinel::RunCli(
       args, {std::cout, std::cerr, ostrinel::MakeEngine, ostrinel::DefaultFullViewFolder(),
-             ::isatty(STDERR_FILENO) == 1, &std::cin});
+             ::isatty(STDERR_FILENO) == 1, &std::cin, std::move(prompt)});
 }

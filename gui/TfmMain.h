@@ -65,6 +65,8 @@ class TfmMain : public QMainWindow, public WorkflowView {
   void NoteRemoveReport(const RemoveReport& report) override;
   std::string FullViewFolder() override { return full_view_folder_; }
   void ShowFullView(const std::string& path) override;
+  PasswordAnswer AskPassword(const std::string& name, bool again,
+                             std::string* password) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

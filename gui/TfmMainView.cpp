@@ -8,6 +8,7 @@
 #include "BatchResults.h"
 #include "FileNames.h"
 #include "MessageBox.h"
+#include "PasswordDialog.h"
 #include "SummaryModel.h"
 #include "TWaitForm.h"
 #include "TfmMain.h"
@@ -100,6 +101,17 @@ void TfmMain::NoteRemoveReport(const RemoveReport& report) {
 void TfmMain::ShowFullView(const std::string& path) {
   results_->FileShown(path);
   WebBrowser1->ShowFile(FromFileName(path));
+}
+
+WorkflowView::PasswordAnswer TfmMain::AskPassword(const std::string& name, bool again,
+                                                  std::string* password) {
+  QString typed;
+  if (!PasswordDialog::Ask(MessageParent(), FromFileName(name), again, &typed)) {
+    return PasswordAnswer::kCancelled;
+  }
+  *password = typed.toStdString();
+  typed.fill(QChar(' '));
+  return PasswordAnswer::kGiven;
 }
 
 }  // namespace ostrinel

@@ -28,6 +28,7 @@ class TPDFIndObj;
 class TPDFIndRef;
 class TPDFObject;
 class TPDFObjectStream;
+struct TPDFObjectHeaderScan;
 class TPDFPageTree;
 class TPDFStructure;
 class TVovovODEStream;
@@ -40,6 +41,11 @@ inline constexpr std::string_view kNoPasswordMarker{"\0ostrinel:no-password", 21
 // gathered: the set of registered numbers grows with the highest number, and a
 // hostile table must not make it allocate gigabytes.
 inline constexpr int32_t kMaxObjectNumber = 8388607;
+
+// How far a cross-reference entry may point off its object header and still
+// be moved onto it: writers that miscount line ends or a BOM land a few
+// bytes off; further off, the table is not trusted and the file is repaired.
+inline constexpr size_t kEntrySlackBytes = 64;
 
 // One accepted cross-reference entry. The fields are ordered by size, so
 // that an entry takes 32 bytes: files list millions of them.
@@ -77,10 +83,16 @@ struct TPDFEncryption {
   int32_t PermissionsEntry = 0;
   // The crypt filter's method is AESV2.
   bool UsesAESV2 = false;
-  // False when a V4 /Encrypt dictionary says /EncryptMetadata false: streams of
-  // /Type /Metadata are then stored plain and are neither decrypted nor
-  // encrypted.
+  // False when a V4 or V5 /Encrypt dictionary says /EncryptMetadata false:
+  // streams of /Type /Metadata are then stored plain and are neither
+  // decrypted nor encrypted.
   bool EncryptMetadata = true;
+  // V5 (AES-256): the crypt filter's method is AESV3, and the /OE, /UE and
+  // /Perms strings that wrap the file key and seal /P.
+  bool UsesAESV3 = false;
+  std::string OwnerKeyEntry;
+  std::string UserKeyEntry;
+  std::string PermsEntry;
 };
 
 class TPDFDocument {
@@ -105,19 +117,48 @@ class TPDFDocument {
   // start for a stream just opened) as FileData, mapped when the stream is a
   // file and read otherwise, and parses it with
   // ParseFileData; when that fails and "%PDF-" first occurs after the first
-  // byte, the bytes before it are cut and the parse runs once more. True
-  // when a parse succeeded. A failed load, a short read, a mapped file cut
-  // short while it was parsed, or an error raised while loading leaves the
-  // document cleared. The empty password has been
-  // offered at the end, whatever the outcome.
+  // byte, the bytes before it are cut and the parse runs once more; when
+  // that fails too, RepairFileData rebuilds the object list. True when a
+  // parse succeeded. A failed load, a short read, a mapped file cut short
+  // while it was parsed, or an error raised while loading leaves the
+  // document cleared (LoadNotes and PasswordNeeded kept). The empty
+  // password has been offered at the end, whatever the outcome.
   bool LoadFromStream(TVovovODEStream& stream);
-  // The load of FileData: header, cross-reference data, indirect objects,
-  // the empty password (offered before any object is parsed, so object
-  // streams of an encrypted file are decrypted on first read), the page tree
-  // with page 1 selected, and an emptied linearization dictionary. False
-  // when the header or the cross-reference chain cannot be read, or when
-  // there is no page tree root (PagesMissing is then set).
+  // The load of FileData: header, cross-reference data (entries a few bytes
+  // off their object moved onto it), indirect objects, the passwords
+  // (offered before any object is parsed, so object streams of an encrypted
+  // file are decrypted on first read), then OpenPageTree. False when the
+  // header or the cross-reference chain cannot be read, when an entry's
+  // object is not found near its offset, or when there is no page tree root
+  // (PagesMissing is then set).
   bool ParseFileData();
+  // The load of FileData when its cross-reference data cannot be used: the
+  // object list is rebuilt from the object headers found in the whole file
+  // (RebuildXRef), then the passwords and OpenPageTree as in ParseFileData.
+  // On success a "repaired: ..." line is added to LoadNotes.
+  bool RepairFileData();
+  // Rebuilds XRefEntries, the indirect objects and Trailer from a scan of
+  // FileData: a later definition of a number wins over an earlier one, the
+  // objects of the object streams found fill numbers defined nowhere else,
+  // and /Root, /Info, /Encrypt and /ID come from the last trailer or
+  // cross-reference stream dictionary, else /Root is the last dictionary of
+  // /Type /Catalog. False when no object header is found.
+  bool RebuildXRef();
+  // Moves every in-use, uncompressed entry whose offset does not hold its
+  // object header onto the header nearest to it, at most kEntrySlackBytes
+  // away. False when some entry's header is nowhere near (the table cannot
+  // be trusted). Each move adds to *moved.
+  bool RelocateXRefEntries(int* moved);
+  // Parts of RebuildXRef (VovovODEDocumentRepair.cpp): the trailer, the
+  // entries of the object streams found (true when any was added), and the
+  // catalog found by its /Type when /Root names none.
+  void TakeRepairedTrailer(const TPDFObjectHeaderScan& scan);
+  bool AddRepairedObjectStreams(const TPDFObjectHeaderScan& scan);
+  void FindCatalog(const TPDFObjectHeaderScan& scan);
+  // After the object list and the passwords: the page tree over the
+  // catalog's /Pages with page 1 selected, and an emptied linearization
+  // dictionary. False, with PagesMissing set, when there is no /Pages.
+  bool OpenPageTree();
   // Looks for "%PDF-" or "%!PS-Adobe-" ... "PDF-" in the first 1024 bytes of
   // FileData; a version of digits and at most one point (empty allowed)
   // becomes Version. False when neither header gives such a version.
@@ -214,6 +255,10 @@ class TPDFDocument {
   // as "!" + password in AcceptedPassword and ComputedKey becomes
   // EncryptionKey; refused, AcceptedPassword is emptied.
   void SetPassword(const std::string& password);
+  // Reads /Encrypt again and offers the empty password, then Password when
+  // it is not the no-password marker; PasswordNeeded tells whether neither
+  // opened a supported encryption.
+  void OfferPasswords();
   // The key for the strings and streams of one indirect object.
   std::string GetObjectKey(int32_t objectNumber, int32_t generation);
   // Encrypt or decrypt every string and stream data inside obj under key;
@@ -327,13 +372,25 @@ class TPDFDocument {
   std::string AcceptedPassword;
   // Set when a load found no page tree.
   bool PagesMissing = false;
+  // The last ParseFileData found cross-reference data it could use: the
+  // chain read, every entry at (or a few bytes from) its object, and /Root,
+  // when it is a reference, listed. Only a load whose data cannot be used
+  // is repaired.
+  bool XRefUsable = true;
   // The document key in force, and the key of the last password test.
   std::string EncryptionKey;
   std::string ComputedKey;
   // /P as it goes into key derivation.
   uint32_t PermissionBits = 0;
-  // 0 RC4 with a 40-bit key, 1 RC4 with a longer key, 2 AES.
+  // 0 RC4 with a 40-bit key, 1 RC4 with a longer key, 2 AES-128, 3 AES-256.
   uint8_t CipherKind = 0;
+  // The last load found a supported encryption and no password it was
+  // offered opened it; kept when a failed load clears the document.
+  bool PasswordNeeded = false;
+  // What the last load had to mend or warn about, one line each ("repaired:
+  // ...", "warning: ..."); never holds a password. Kept when a failed load
+  // clears the document.
+  std::vector<std::string> LoadNotes;
   std::string Password{kNoPasswordMarker};
   // Size in bytes of the file last loaded or written.
   int64_t SourceFileSize = 0;

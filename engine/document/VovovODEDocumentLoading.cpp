@@ -4,6 +4,7 @@
 // FileData; nothing seeks in the file.
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
@@ -99,11 +100,16 @@ bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
   return doc.ParseFileData();
 }
 
-// The trailer just read replaces the one the encryption record was read
-// from, so the record is read again first.
-void OfferEmptyPassword(TPDFDocument& doc) {
-  doc.ReadEncryptDictionary();
-  doc.SetPassword(std::string());
+
+// Only cross-reference data that cannot be used is repaired; a file whose
+// table is sound but whose catalog is missing keeps the answer of its parse,
+// as does a file the repair cannot help.
+bool RepairIfUnusable(TPDFDocument& doc) {
+  if (doc.XRefUsable) return false;
+  const bool pagesMissing = doc.PagesMissing;
+  if (doc.RepairFileData()) return true;
+  doc.PagesMissing = pagesMissing;
+  return false;
 }
 
 // A saved copy must not claim to be linearized: its parameter dictionary,
@@ -126,27 +132,69 @@ void EmptyLinearizationDictionary(TPDFDocument& doc) {
 // was parsed cannot be trusted.
 bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
   bool loaded = false;
+  LoadNotes.clear();
+  PasswordNeeded = false;
   try {
-    loaded = TakeWholeStream(*this, stream) && (ParseFileData() || ParseWithoutLeadingJunk(*this));
+    loaded = TakeWholeStream(*this, stream) &&
+             (ParseFileData() || ParseWithoutLeadingJunk(*this) || RepairIfUnusable(*this));
   } catch (const std::exception&) {
     loaded = false;
   }
   if (loaded && !FileData.Faulted()) return true;
+  // What the load found out about the file is kept for the caller to report.
+  std::vector<std::string> notes = std::move(LoadNotes);
+  const bool passwordNeeded = PasswordNeeded;
   Clear();
   // Clear forgot any password offered during the load; the cleared document
   // gets the same offer as every loaded one.
   SetPassword(std::string());
+  LoadNotes = std::move(notes);
+  PasswordNeeded = passwordNeeded;
   return false;
 }
 
 bool TPDFDocument::ParseFileData() {
   if (!ReadHeader()) return false;
   const bool read = ReadXRef();
+  int moved = 0;
+  const bool placed = read && RelocateXRefEntries(&moved);
   BuildIndObjList();
   // The entries live on in IndObjs; the writer builds its own table.
   XRefEntries = std::vector<TPDFXRefEntry>();
-  OfferEmptyPassword(*this);
-  if (!read) return false;
+  OfferPasswords();
+  // A /Root that names an object the table does not list (or a table that
+  // lists nothing) says the table is not the file's.
+  auto* root = PDFCast<TPDFIndRef>(Trailer->GetValue("Root"));
+  XRefUsable = placed && !IndObjs.empty() &&
+               (root == nullptr || FindIndObj(root->GetObjectNumber()) != nullptr);
+  if (!XRefUsable) return false;
+  if (!OpenPageTree()) return false;
+  if (moved > 0) {
+    LoadNotes.push_back("repaired: " + std::to_string(moved) +
+                        " cross-reference entries pointed a few bytes off their objects");
+  }
+  return true;
+}
+
+bool TPDFDocument::RepairFileData() {
+  if (!ReadHeader() || !RebuildXRef()) return false;
+  if (!OpenPageTree()) return false;
+  LoadNotes.push_back("repaired: the cross-reference data could not be used; the object list "
+                      "was rebuilt from the " +
+                      std::to_string(IndObjs.size()) + " objects found in the file");
+  return true;
+}
+
+// The trailer just read replaces the one the encryption record was read
+// from, so the record is read again first.
+void TPDFDocument::OfferPasswords() {
+  ReadEncryptDictionary();
+  SetPassword(std::string());
+  if (AcceptedPassword.empty() && Password != kNoPasswordMarker) SetPassword(Password);
+  PasswordNeeded = GetEncryptionState() == 1 && AcceptedPassword.empty();
+}
+
+bool TPDFDocument::OpenPageTree() {
   PagesMissing = false;
   TPDFDictionary* pages = GetPagesDictionary();
   if (pages == nullptr) {

@@ -6,13 +6,17 @@
 #include <stdexcept>
 
 #include "crypto/VovovODEAES.h"
+#include "crypto/VovovODEAES256.h"
 #include "crypto/VovovODEMD5.h"
 #include "crypto/VovovODERC4.h"
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEStandardSecurity.h"
+#include "document/VovovODEStandardSecurityAES256.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEDateTime.h"
 #include "support/VovovODENumberFormat.h"
+#include "support/VovovODEPDFDocEncoding.h"
+#include "support/VovovODEUnicode.h"
 
 namespace ostrinel {
 namespace {
@@ -26,6 +30,14 @@ constexpr int32_t kKeyBitsPerByte = 8;
 constexpr int32_t kAESKeyBits = 128;
 // The key length the standard assumes when /Length is missing.
 constexpr int32_t kDefaultKeyBits = 40;
+// AES-256 keys, whatever /Length says.
+constexpr int32_t kAES256KeyBits = 256;
+// CipherKind values.
+constexpr uint8_t kCipherAES128 = 2;
+constexpr uint8_t kCipherAES256 = 3;
+
+constexpr char kPermsMismatchNote[] =
+    "warning: the encryption's /Perms does not match its /P; the permissions of /P are kept";
 
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -59,17 +71,25 @@ TPDFDictionary* StandardCryptFilter(const TPDFDictionary* encrypt) {
   if (DirectName(encrypt, "StrF") != "StdCF" || DirectName(encrypt, "StmF") != "StdCF") {
     return nullptr;
   }
-  auto* filters = PDFCast<TPDFDictionary>(encrypt->GetValue("CF"));
-  return filters != nullptr ? PDFCast<TPDFDictionary>(filters->GetValue("StdCF")) : nullptr;
+  // Some writers make the crypt filter dictionaries indirect objects.
+  auto* filters = PDFCast<TPDFDictionary>(encrypt->GetValue("CF", true));
+  return filters != nullptr ? PDFCast<TPDFDictionary>(filters->GetValue("StdCF", true)) : nullptr;
 }
 
-// For V4: the StdCF crypt filter's method and key length, and whether the
-// document's metadata is encrypted, into record. False when the filter is not
-// supported.
-bool ReadCryptFilter(const TPDFDictionary* encrypt, TPDFEncryption& record) {
+// For V4 and V5: the StdCF crypt filter's method and key length, and whether
+// the document's metadata is encrypted, into record. V4 takes the methods V2
+// and AESV2, V5 only AESV3. False when the filter is not supported.
+bool ReadCryptFilter(const TPDFDictionary* encrypt, int32_t version, TPDFEncryption& record) {
   const TPDFDictionary* filter = StandardCryptFilter(encrypt);
   if (filter == nullptr) return false;
   const std::string method = DirectName(filter, "CFM");
+  auto* encryptMetadata = PDFCast<TPDFBoolean>(encrypt->GetValue("EncryptMetadata"));
+  record.EncryptMetadata = encryptMetadata == nullptr || encryptMetadata->GetBoolean();
+  if (version == 5) {
+    record.UsesAESV3 = method == "AESV3";
+    record.KeyLengthBits = kAES256KeyBits;
+    return record.UsesAESV3;
+  }
   if (method != "AESV2" && method != "V2") return false;
   const bool aes = method == "AESV2";
   if (HasDirectNumber(filter, "Length")) {
@@ -81,9 +101,54 @@ bool ReadCryptFilter(const TPDFDictionary* encrypt, TPDFEncryption& record) {
     record.KeyLengthBits = aes ? kAESKeyBits : kDefaultKeyBits;
   }
   record.UsesAESV2 = aes;
-  auto* encryptMetadata = PDFCast<TPDFBoolean>(encrypt->GetValue("EncryptMetadata"));
-  record.EncryptMetadata = encryptMetadata == nullptr || encryptMetadata->GetBoolean();
   return true;
+}
+
+// For V5: the wrapped keys and /Perms into record. False when an entry is too
+// short for the key checks, which makes the encryption unsupported.
+bool ReadAES256Entries(const TPDFDictionary* encrypt, TPDFEncryption& record) {
+  record.OwnerKeyEntry = DirectBytes(encrypt, "OE");
+  record.UserKeyEntry = DirectBytes(encrypt, "UE");
+  record.PermsEntry = DirectBytes(encrypt, "Perms");
+  TAES256SecurityInputs in;
+  in.Revision = ClampToInt32(DirectInteger(encrypt, "R"));
+  in.OwnerEntry = DirectBytes(encrypt, "O");
+  in.UserEntry = DirectBytes(encrypt, "U");
+  in.OwnerKeyEntry = record.OwnerKeyEntry;
+  in.UserKeyEntry = record.UserKeyEntry;
+  return HasAES256Entries(in);
+}
+
+TAES256SecurityInputs AES256Inputs(const TPDFEncryption& record, uint32_t permissions) {
+  TAES256SecurityInputs in;
+  in.Revision = record.EncryptRevision;
+  in.OwnerEntry = record.OwnerEntry;
+  in.UserEntry = record.UserEntry;
+  in.OwnerKeyEntry = record.OwnerKeyEntry;
+  in.UserKeyEntry = record.UserKeyEntry;
+  in.PermsEntry = record.PermsEntry;
+  in.Permissions = permissions;
+  in.EncryptMetadata = record.EncryptMetadata;
+  return in;
+}
+
+// Revisions 2 to 4 hash the password in PDFDocEncoding. A password given as
+// UTF-8 whose every character has a code there is taken in that encoding;
+// any other password (ASCII included, which both encodings share) is taken
+// byte for byte.
+std::string PasswordBytesR2to4(const std::string& password) {
+  std::u16string wide;
+  if (!Utf8ToUtf16(password, TVovovODEUtf16Form::Machine, TVovovODEBomHandling::Keep,
+                   TVovovODEErrorHandling::Stop, wide)) {
+    return password;
+  }
+  std::string bytes;
+  for (char16_t ch : wide) {
+    const int code = FindCodeForChar(ch);
+    if (code < 0) return password;
+    bytes += static_cast<char>(code);
+  }
+  return bytes;
 }
 
 // The key length n in bytes as the published algorithm takes it: 5 for
@@ -110,24 +175,26 @@ std::string FirstDocumentIdBytes(const TPDFDictionary* trailer) {
   return first != nullptr ? first->GetBytes() : std::string();
 }
 
-// 2 for AES, else 1 for any key length but 40 bits, else 0.
+// 3 for AES-256, 2 for AES-128, else 1 for any key length but 40 bits, else 0.
 uint8_t CipherKindOf(const TPDFEncryption& record) {
-  if (record.UsesAESV2) return 2;
+  if (record.UsesAESV3) return kCipherAES256;
+  if (record.UsesAESV2) return kCipherAES128;
   return record.KeyLengthBits != kDefaultKeyBits ? 1 : 0;
 }
 
 // One pass of encryption or decryption over an object tree under one key.
 struct TTreeCipher {
   std::string Key;
-  bool AES = false;
+  // kCipherAES128, kCipherAES256, or anything else for RC4.
+  uint8_t Kind = 0;
   bool Encrypt = false;
   // Streams of /Type /Metadata keep their data as it is.
   bool SkipMetadata = false;
 
   std::string Apply(const std::string& data) const {
-    if (!AES) return RC4Crypt(Key, data);
-    if (!Encrypt) return AESDecrypt(Key, data);
-    std::string sealed = AESEncrypt(Key, data);
+    if (Kind != kCipherAES128 && Kind != kCipherAES256) return RC4Crypt(Key, data);
+    if (!Encrypt) return Kind == kCipherAES256 ? AES256Decrypt(Key, data) : AESDecrypt(Key, data);
+    std::string sealed = Kind == kCipherAES256 ? AES256Encrypt(Key, data) : AESEncrypt(Key, data);
     // Without an IV the data cannot be sealed; writing it plain would leave
     // a file that no reader decrypts, so the save must fail instead.
     if (sealed.empty()) throw std::runtime_error("secure random source failed");
@@ -182,10 +249,16 @@ void TPDFDocument::ReadEncryptDictionary() {
     Encryption.KeyLengthBits =
         version == 2 ? ClampToInt32(DirectInteger(encrypt, "Length")) : kDefaultKeyBits;
   } else if (standard && version == 4 && revision == 4) {
-    supported = ReadCryptFilter(encrypt, Encryption);
-    if (supported && Encryption.UsesAESV2) CipherKind = 2;
+    supported = ReadCryptFilter(encrypt, version, Encryption);
+    if (supported && Encryption.UsesAESV2) CipherKind = kCipherAES128;
+  } else if (standard && version == 5 && (revision == 5 || revision == 6)) {
+    supported = ReadCryptFilter(encrypt, version, Encryption) && ReadAES256Entries(encrypt, Encryption);
+    if (supported) CipherKind = kCipherAES256;
   }
-  if (supported) {
+  if (!supported) {
+    Encryption.KeyLengthBits = 0;
+    Encryption.UsesAESV3 = false;
+  } else {
     Encryption.EncryptVersion = version;
     Encryption.EncryptRevision = revision;
     Encryption.OwnerEntry = DirectBytes(encrypt, "O");
@@ -211,7 +284,7 @@ TPDFArray* TPDFDocument::GetDocumentID() {
 
 bool TPDFDocument::DeriveKeys(const std::string& password, std::string& ownerKey,
                               std::string& documentKey, std::string& userValue) {
-  if (GetEncryptionState() != 1) return false;
+  if (GetEncryptionState() != 1 || Encryption.UsesAESV3) return false;
   TStandardSecurityInputs in;
   in.Revision = Encryption.EncryptRevision;
   in.KeyBytes = DocumentKeyBytes(Encryption, Encryption.UsesAESV2);
@@ -231,42 +304,73 @@ bool TPDFDocument::CheckUserPassword(const std::string& password) {
   const int state = GetEncryptionState();
   if (state == 0) return password.empty();
   CipherKind = CipherKindOf(Encryption);
+  if (Encryption.UsesAESV3) {
+    std::string key = ComputeFileKeyFromUserAES256(PrepareAES256Password(password),
+                                                   AES256Inputs(Encryption, PermissionBits));
+    if (key.empty()) return false;
+    ComputedKey = std::move(key);
+    return true;
+  }
   std::string ownerKey, documentKey, userValue;
-  if (!DeriveKeys(password, ownerKey, documentKey, userValue)) return false;
+  if (!DeriveKeys(PasswordBytesR2to4(password), ownerKey, documentKey, userValue)) return false;
   ComputedKey = documentKey;
   return UValueMatches(userValue, Encryption.UserEntry, Encryption.EncryptRevision);
 }
 
+// The user password recovered from /O is already in the bytes the
+// derivation takes, so it goes straight to the key derivation core.
 bool TPDFDocument::CheckOwnerPassword(const std::string& password) {
   const int state = GetEncryptionState();
   if (state == 0) return password.empty();
   CipherKind = CipherKindOf(Encryption);
+  if (Encryption.UsesAESV3) {
+    std::string key = ComputeFileKeyFromOwnerAES256(PrepareAES256Password(password),
+                                                    AES256Inputs(Encryption, PermissionBits));
+    if (key.empty()) return false;
+    ComputedKey = std::move(key);
+    return true;
+  }
   std::string ownerKey, documentKey, userValue;
-  if (!DeriveKeys(password, ownerKey, documentKey, userValue)) return false;
-  return CheckUserPassword(
-      RecoverUserPasswordFromOwner(ownerKey, Encryption.OwnerEntry, Encryption.EncryptRevision));
+  if (!DeriveKeys(PasswordBytesR2to4(password), ownerKey, documentKey, userValue)) return false;
+  const std::string userPassword =
+      RecoverUserPasswordFromOwner(ownerKey, Encryption.OwnerEntry, Encryption.EncryptRevision);
+  if (!DeriveKeys(userPassword, ownerKey, documentKey, userValue)) return false;
+  ComputedKey = documentKey;
+  return UValueMatches(userValue, Encryption.UserEntry, Encryption.EncryptRevision);
 }
 
+// An AES-256 file whose /Perms does not seal its /P still opens: the note
+// tells of it, once per load.
 void TPDFDocument::SetPassword(const std::string& password) {
   if (CheckUserPassword(password) || CheckOwnerPassword(password)) {
     AcceptedPassword = "!" + password;
     EncryptionKey = ComputedKey;
+    if (Encryption.UsesAESV3 &&
+        !PermsMatch(EncryptionKey, AES256Inputs(Encryption, PermissionBits)) &&
+        std::find(LoadNotes.begin(), LoadNotes.end(), kPermsMismatchNote) == LoadNotes.end()) {
+      LoadNotes.emplace_back(kPermsMismatchNote);
+    }
   } else {
     AcceptedPassword.clear();
   }
 }
 
+// AES-256 uses the file key itself for every object.
 std::string TPDFDocument::GetObjectKey(int32_t objectNumber, int32_t generation) {
-  return ComputeObjectKey(EncryptionKey, objectNumber, generation, CipherKind == 2);
+  if (CipherKind == kCipherAES256) return EncryptionKey;
+  return ComputeObjectKey(EncryptionKey, objectNumber, generation, CipherKind == kCipherAES128);
 }
 
 void TPDFDocument::EncryptObjectTree(const std::string& key, TPDFObject* obj) {
-  const TTreeCipher cipher{key, CipherKind == 2, true, !Encryption.EncryptMetadata};
+  const TTreeCipher cipher{key, CipherKind, true, !Encryption.EncryptMetadata};
   cipher.Walk(obj, 0);
 }
 
 void TPDFDocument::DecryptObjectTree(const std::string& key, TPDFObject* obj) {
-  const TTreeCipher cipher{key, Encryption.UsesAESV2, false, !Encryption.EncryptMetadata};
+  const uint8_t kind = Encryption.UsesAESV3   ? kCipherAES256
+                       : Encryption.UsesAESV2 ? kCipherAES128
+                                              : 0;
+  const TTreeCipher cipher{key, kind, false, !Encryption.EncryptMetadata};
   cipher.Walk(obj, 0);
 }
 

@@ -53,6 +53,8 @@ void TVovovODE::AddBlankDocument() {
 // A name that stat does not find as a regular file is not opened at all.
 int TVovovODE::LoadFromFile(const std::string& name) {
   return Guarded(0, [&] {
+    lastLoadNeedsPassword_ = false;
+    lastLoadNotes_.clear();
     const std::u16string wide = PDFTextToWide(name);
     if (!WideFileExists(wide)) return 0;
     auto stream = OpenWideFileStream(
@@ -63,12 +65,17 @@ int TVovovODE::LoadFromFile(const std::string& name) {
 
 int TVovovODE::LoadFromStream(TVovovODEStream& stream) {
   return Guarded(0, [&] {
+    lastLoadNeedsPassword_ = false;
+    lastLoadNotes_.clear();
     auto document = std::make_unique<TPDFDocument>();
     document->Password = openPassword_;
-    if (!document->LoadFromStream(stream)) return document->PagesMissing ? 2 : 0;
-    TPDFDocument* loaded = document.get();
+    const bool loaded = document->LoadFromStream(stream);
+    lastLoadNeedsPassword_ = document->PasswordNeeded;
+    lastLoadNotes_ = document->LoadNotes;
+    if (!loaded) return document->PagesMissing ? 2 : 0;
+    TPDFDocument* held = document.get();
     documents_.push_back(std::move(document));
-    SelectDocument(loaded);
+    SelectDocument(held);
     return 1;
   });
 }
@@ -105,6 +112,14 @@ std::string TVovovODE::GetXMPMetadata() {
     std::string packet = selectedDocument_->GetXMPMetadata();
     return selectedDocument_->FileData.Faulted() ? std::string() : packet;
   });
+}
+
+void TVovovODE::SetOpenPassword(const std::string& password) {
+  openPassword_ = password;
+}
+
+void TVovovODE::ForgetOpenPassword() {
+  openPassword_ = std::string(kNoPasswordMarker);
 }
 
 int TVovovODE::SelectDocument(TPDFDocument* document) {

@@ -89,6 +89,19 @@ class TVovovODE {
   // The selected document's page count (its page tree root's /Count); 0
   // without a document or page tree.
   int GetPageCount();
+  // The password every later load offers after the empty one, as the user
+  // typed it (UTF-8): the user or the owner password of an encrypted file.
+  // Kept in memory only, never written anywhere.
+  void SetOpenPassword(const std::string& password);
+  // Later loads offer the empty password only.
+  void ForgetOpenPassword();
+  // The last load met an encryption the engine handles that none of the
+  // passwords offered opened: the file needs a (different) password. A load
+  // may still answer 1 then, with the document's contents out of reach.
+  bool LastLoadNeedsPassword() const { return lastLoadNeedsPassword_; }
+  // What the last load mended or warns of, one line each ("repaired: ...",
+  // "warning: ..."); empty for a file read as written.
+  const std::vector<std::string>& LastLoadNotes() const { return lastLoadNotes_; }
 
   // Selects document and its first font (or none). 0, changing nothing, when
   // document is not one of Documents().
@@ -132,9 +145,11 @@ class TVovovODE {
   TPDFDocument* blank_ = nullptr;
   TPDFDocument* selectedDocument_ = nullptr;
   TPDFFont* selectedFont_ = nullptr;
-  // Handed to every document before it loads; nothing changes it, so
-  // documents open with the empty password only.
+  // Handed to every document before it loads: the no-password marker
+  // unless SetOpenPassword gave a password.
   std::string openPassword_;
+  bool lastLoadNeedsPassword_ = false;
+  std::vector<std::string> lastLoadNotes_;
 };
 
 }  // namespace ostrinel

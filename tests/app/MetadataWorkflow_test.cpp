@@ -395,5 +395,95 @@ TEST_F(MetadataWorkflowTest, DocumentsAreReleasedAfterEachOpen) {
   EXPECT_EQ(engine_->live_documents, 0);
 }
 
+// A file that needs a password: the view is asked, again after a wrong one, and the
+// password stays with the engine for the later loads of the open and for the remove.
+TEST_F(MetadataWorkflowTest, PasswordIsAskedForUntilGivenRightOrRefused) {
+  using Answer = WorkflowView::PasswordAnswer;
+  const std::string a = AddPdf("a.pdf", {1, Packet("A")});
+  engine_->passwords[a] = "right";
+  view_.password_answers = {{Answer::kGiven, "wrong"}, {Answer::kGiven, "right"}};
+
+  workflow_->OpenFiles({a});
+
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "progress 1/1", "password " + a,
+                                                 "password " + a + " again", "close"}));
+  EXPECT_EQ(view_.rows[0].ItemValue, "A");
+  view_.log.clear();
+  EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kFinished) << "no second question";
+  EXPECT_EQ(view_.log,
+            (std::vector<std::string>{"wait", "message Clear Metadata Information Finished!",
+                                      "close"}));
+
+  // The answers serve the open, then the remove that follows it.
+  const std::string needed = "message This file needs a password!";
+  const std::string wrong = "message The password is wrong!";
+  struct Case {
+    const char* label;
+    std::vector<std::pair<Answer, std::string>> answers;
+    std::vector<std::string> messages;  // of the open and the remove
+  };
+  const Case cases[] = {
+      {"nobody to ask", {}, {needed, needed}},
+      {"wrong, then nothing more", {{Answer::kGiven, "no"}}, {wrong, needed}},
+      {"three wrong ones, then one more for the remove",
+       {{Answer::kGiven, "1"}, {Answer::kGiven, "2"}, {Answer::kGiven, "3"}, {Answer::kGiven, "4"}},
+       {wrong, wrong}},
+      {"cancelled: no message", {{Answer::kCancelled, ""}}, {needed}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string b = AddPdf("b" + std::to_string(i) + ".pdf", {1, Packet("B")});
+    engine_->passwords[b] = "other";
+    workflow_->OpenFiles({a});
+    view_.password_answers = cases[i].answers;
+    view_.log.clear();
+    const std::vector<SummaryRow> rowsBefore = view_.rows;
+
+    const OpenResult result = workflow_->OpenPdfFile(b);
+    workflow_->SetCurrentFileName(b);
+    EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kFailed) << "row " << i;
+
+    std::vector<std::string> messages;
+    for (const std::string& entry : view_.log) {
+      if (entry.starts_with("message")) messages.push_back(entry);
+    }
+    EXPECT_EQ(messages, cases[i].messages) << "row " << i << " (" << cases[i].label << ")";
+    EXPECT_EQ(result.outcome, cases[i].messages.size() == 1 ? OpenResult::kCancelled
+                                                            : OpenResult::kNotLoaded)
+        << "row " << i;
+    EXPECT_EQ(view_.rows[0].ItemValue, rowsBefore[0].ItemValue) << "row " << i;
+    EXPECT_EQ(ReadFile(b), "original") << "row " << i;
+  }
+}
+
+// A batch cancelled at its password question leaves rows and current file as they were.
+TEST_F(MetadataWorkflowTest, CancelledPasswordLeavesThingsAsTheyWere) {
+  const std::string a = AddPdf("a.pdf", {1, Packet("A")});
+  const std::string b = AddPdf("b.pdf", {1, Packet("B")});
+  engine_->passwords[b] = "right";
+  workflow_->OpenFiles({a});
+  view_.password_answers = {{WorkflowView::PasswordAnswer::kCancelled, ""}};
+  view_.log.clear();
+
+  workflow_->OpenFiles({b});
+
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "progress 1/1", "password " + b,
+                                                 "close"}));
+  EXPECT_EQ(workflow_->CurrentFileName(), a);
+  EXPECT_EQ(view_.file_name_box, a);
+  EXPECT_EQ(view_.rows[0].ItemValue, "A");
+}
+
+// What a load mended is shown once per open and once per remove.
+TEST_F(MetadataWorkflowTest, LoadNotesAreShownOncePerOpenAndRemove) {
+  const std::string a = AddPdf("a.pdf", {1, Packet("A")});
+  engine_->notes[a] = {"repaired: x"};
+  workflow_->OpenFiles({a});
+  workflow_->RemoveMetadata();
+  EXPECT_EQ(view_.log, (std::vector<std::string>{
+                           "wait", "progress 1/1", "note repaired: x", "close", "wait",
+                           "note repaired: x", "message Clear Metadata Information Finished!",
+                           "close"}));
+}
+
 }  // namespace
 }  // namespace ostrinel

@@ -36,6 +36,20 @@ class RecordingView : public WorkflowView {
   void NoteRemoveReport(const RemoveReport& report) override { last_report = report; }
   std::string FullViewFolder() override { return folder_; }
   void ShowFullView(const std::string& path) override { shown_path = path; }
+  // Answers with the next of password_answers; kUnavailable when none is left.
+  PasswordAnswer AskPassword(const std::string& name, bool again,
+                             std::string* password) override {
+    Log("password " + name + (again ? " again" : ""));
+    if (password_answers.empty()) return PasswordAnswer::kUnavailable;
+    const auto [answer, text] = password_answers.front();
+    password_answers.erase(password_answers.begin());
+    *password = text;
+    return answer;
+  }
+  void ShowLoadNote(const std::string& text) override { Log("note " + text); }
+
+  // The answers AskPassword gives, first first.
+  std::vector<std::pair<PasswordAnswer, std::string>> password_answers;
 
   // The calls that show something, in order: messages, error reports, the wait window.
   std::vector<std::string> log;

@@ -110,7 +110,11 @@ TEST_F(BatchCorpusTest, RemoveMirrorsTheTreeAndNamesTheBrokenFiles) {
   std::set<std::string> expected;
   std::size_t good = 0;
   for (const auto& [name, must_clean] : must_clean_) {
-    const bool named = run.err.find((in_ / name).string() + error) != std::string::npos;
+    // A file that needs a password is named with that reason instead.
+    const bool named =
+        run.err.find((in_ / name).string() + error) != std::string::npos ||
+        run.err.find((in_ / name).string() + ": This file needs a password!\n") !=
+            std::string::npos;
     EXPECT_NE(named, fs::exists(out / name)) << name;
     if (must_clean) {
       EXPECT_FALSE(named) << name;

@@ -43,11 +43,13 @@ const Property kProperties[] = {
     {"xap:CreatorTool", "-XMP-xmp:CreatorTool", "CreatorTool"},
 };
 
-// The engine decrypts the standard handler's RC4 and AES-128; a file with
-// AES-256 (V 5) loads but stays encrypted, so its packet can be neither shown
-// nor removed.
+// The engine decrypts the standard handler's RC4, AES-128 and AES-256 when
+// the user password is empty, as qpdf does without a password; a file that
+// needs a password (or another handler) loads but stays encrypted, so its
+// packet can be neither shown nor removed.
 bool EngineDecrypts(const CorpusFile& file) {
-  return file.Field("encryption").rfind("V5", 0) != 0;
+  const std::string& password = file.Field("user_password");
+  return password != "required" && password.rfind("n/a(unreadable)", 0) != 0;
 }
 
 // exiftool reads no XMP from a file with bytes before its header, nor through

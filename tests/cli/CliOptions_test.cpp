@@ -99,6 +99,33 @@ TEST(CliOptionsTest, ReadsBatchOptions) {
   }
 }
 
+// The password options of show and remove; the empty password is a password.
+TEST(CliOptionsTest, ReadsPasswordOptions) {
+  const struct {
+    Args args;
+    bool given;
+    std::string password, file;
+    Args files;
+  } cases[] = {
+      {{"show", "--password", "secret", "a.pdf"}, true, "secret", "", {"a.pdf"}},
+      {{"remove", "a.pdf", "--password=p w"}, true, "p w", "", {"a.pdf"}},
+      {{"show", "--password=", "a.pdf"}, true, "", "", {"a.pdf"}},
+      {{"remove", "--password-file", "-", "a.pdf"}, false, "", "-", {"a.pdf"}},
+      {{"show", "--password-file=pw.txt", "a.pdf"}, false, "", "pw.txt", {"a.pdf"}},
+      // after "--" it is a file
+      {{"show", "--", "--password"}, false, "", "", {"--password"}},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCliArguments(cases[i].args, &options, &error)) << "case " << i << error;
+    EXPECT_EQ(options.password_given, cases[i].given) << "case " << i;
+    EXPECT_EQ(options.password, cases[i].password) << "case " << i;
+    EXPECT_EQ(options.password_file, cases[i].file) << "case " << i;
+    EXPECT_EQ(options.files, cases[i].files) << "case " << i;
+  }
+}
+
 TEST(CliOptionsTest, RefusesUsageErrors) {
   const struct {
     Args args;
@@ -127,6 +154,10 @@ TEST(CliOptionsTest, RefusesUsageErrors) {
       {{"remove", "-o", "x", "--output-dir", "d", "a.pdf"},
        "-o and --output-dir exclude each other"},
       {{"show", "-0", "a.pdf"}, "-0 needs --files-from"},
+      {{"show", "a.pdf", "--password"}, "option --password needs a value"},
+      {{"show", "--password", "a", "--password-file", "f", "a.pdf"},
+       "only one of --password and --password-file may be given"},
+      {{"remove", "--password-file=", "a.pdf"}, "the password file name is empty"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     CliOptions options;

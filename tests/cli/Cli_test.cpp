@@ -106,19 +106,22 @@ class CliTest : public ::testing::Test {
   // its standard input. Tests compare whole outputs, so a command runs with one
   // worker (files finish in order) unless a later -j asks for more.
   CliRun RunWith(std::vector<std::string> args, bool show_progress = false,
-                 const std::string& input = std::string()) {
+                 const std::string& input = std::string(),
+                 std::unique_ptr<PasswordSource> prompt = nullptr) {
     const bool command = !args.empty() && (args[0] == "show" || args[0] == "remove");
     if (command) args.insert(args.begin() + 1, "--jobs=1");
     auto make_engine = [this]() -> std::unique_ptr<MetadataEngine> {
       auto engine = std::make_unique<FakeEngine>();
       engine->files = files_;
+      engine->passwords = passwords_;
+      engine->notes = notes_;
       return engine;
     };
     std::ostringstream out, err;
     std::istringstream in(input);
     CliRun run;
-    run.status =
-        RunCli(args, {out, err, make_engine, dir_ + "/cache/ostrinel", show_progress, &in});
+    run.status = RunCli(args, {out, err, make_engine, dir_ + "/cache/ostrinel", show_progress,
+                               &in, std::move(prompt)});
     run.out = out.str();
     run.err = err.str();
     return run;
@@ -126,6 +129,8 @@ class CliTest : public ::testing::Test {
 
   std::string dir_;
   std::map<std::string, FakeEngine::File> files_;
+  std::map<std::string, std::string> passwords_;
+  std::map<std::string, std::vector<std::string>> notes_;
 };
 
 TEST_F(CliTest, ShowPrintsTablesResultsAndStatus) {
@@ -486,7 +491,7 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
       {{"--version"}, 0, "Ostrinel 2.5.3\n", ""},
       {{"--help"},
        0,
-       "Usage: ostrinel show [--json | --jsonl] [--xml] [BATCH OPTIONS] FILE...\n",
+       "Usage: ostrinel show [--json | --jsonl] [--xml] [PASSWORD OPTION] [BATCH OPTIONS]\n",
        ""},
       {{"show", "--json", "--help"}, 0, "Usage: ", ""},
       {{}, 2, "", "ostrinel: no command given\nUsage: "},
@@ -503,6 +508,89 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(run.out.empty(), cases[i].out_start.empty()) << "case " << i;
     EXPECT_EQ(run.err.empty(), cases[i].err_start.empty()) << "case " << i;
   }
+}
+
+// Answers a prompt with the passwords given, in order, and counts the questions.
+class ScriptedPrompt : public PasswordSource {
+ public:
+  ScriptedPrompt(std::vector<std::string> answers, int* asked)
+      : answers_(std::move(answers)), asked_(asked) {}
+  WorkflowView::PasswordAnswer Next(const std::string&, bool, std::string* password) override {
+    ++*asked_;
+    if (answers_.empty()) return WorkflowView::PasswordAnswer::kUnavailable;
+    *password = answers_.front();
+    answers_.erase(answers_.begin());
+    return WorkflowView::PasswordAnswer::kGiven;
+  }
+
+ private:
+  std::vector<std::string> answers_;
+  int* asked_;
+};
+
+// Where a password comes from, and what a missing or wrong one does: exit 1, a
+// message about the password, and nothing written. The password itself is never
+// printed.
+TEST_F(CliTest, PasswordsFromOptionsFileStandardInputOrPrompt) {
+  files_["locked.pdf"] = {1, kPacket};
+  passwords_["locked.pdf"] = "s3cret";
+  const std::string file = dir_ + "/pw.txt";
+  std::ofstream(file) << "s3cret\r\nsecond line\n";
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    std::vector<std::string> prompted;  // answers of the prompt; none: no prompt
+    const char* in;
+    int status;
+    const char* message;  // on err; empty: no message
+    int asked;
+  };
+  const Case cases[] = {
+      {"option", {"show", "--password", "s3cret", "locked.pdf"}, {}, "", 0, "", 0},
+      {"file, first line", {"show", "--password-file", file, "locked.pdf"}, {}, "", 0, "", 0},
+      {"standard input", {"show", "--password-file", "-", "locked.pdf"}, {}, "s3cret\n", 0, "", 0},
+      {"prompt", {"show", "locked.pdf"}, {"s3cret"}, "", 0, "", 1},
+      {"prompt again after a wrong one", {"show", "locked.pdf"}, {"no", "s3cret"}, "", 0, "", 2},
+      {"nobody to ask", {"show", "locked.pdf"}, {}, "", 1, "This file needs a password!", 0},
+      {"wrong option", {"show", "--password=no", "locked.pdf"}, {}, "", 1,
+       "The password is wrong!", 0},
+      {"prompt gives up", {"show", "locked.pdf"}, {"a", "b", "c", "d"}, "", 1,
+       "The password is wrong!", 3},
+      {"remove, wrong option", {"remove", "--password=no", "locked.pdf"}, {}, "", 1,
+       "The password is wrong!", 0},
+      {"missing password file", {"show", "--password-file", dir_ + "/none", "locked.pdf"}, {}, "",
+       1, "cannot read the password file", 0},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string label = "row " + std::to_string(i) + " (" + c.label + ")";
+    int asked = 0;
+    std::unique_ptr<PasswordSource> prompt;
+    if (!c.prompted.empty() || std::string(c.label).starts_with("prompt")) {
+      prompt = std::make_unique<ScriptedPrompt>(c.prompted, &asked);
+    }
+    const CliRun run = RunWith(c.args, false, c.in, std::move(prompt));
+    EXPECT_EQ(run.status, c.status) << label << ": " << run.err;
+    EXPECT_EQ(asked, c.asked) << label;
+    if (*c.message != '\0') {
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << label;
+    }
+    if (c.status == 0 && c.args[0] == "show") {
+      EXPECT_EQ(run.out, kTable) << label;
+    }
+    EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << label;
+  }
+  EXPECT_FALSE(std::filesystem::exists("locked.pdf")) << "a failed remove wrote nothing";
+}
+
+// What a load mended goes to err once per file, after the file's name.
+TEST_F(CliTest, LoadNotesAreReportedOncePerFile) {
+  notes_["a.pdf"] = {"repaired: something"};
+  const CliRun shown = RunWith({"show", "a.pdf"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.err, "a.pdf: repaired: something\n");
+  const CliRun removed = RunWith({"remove", "-o", dir_ + "/out.pdf", "a.pdf"});
+  EXPECT_EQ(removed.err, "a.pdf: repaired: something\na.pdf: Clear Metadata Information Finished!\n");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class ParallelEnginesTest : public ::testing::Test {
   std::string Run(std::vector<std::string> args) {
     std::ostringstream out, err;
     const auto make_engine = [] { return std::make_unique<EngineAdapter>(); };
-    RunCli(args, {out, err, make_engine, (dir_ / "cache").string(), false, nullptr});
+    RunCli(args, {out, err, make_engine, (dir_ / "cache").string(), false, nullptr, nullptr});
     return out.str();
   }
 

@@ -29,10 +29,15 @@ class FakeEngine : public MetadataEngine {
   int LoadFromFile(const std::string& name) override {
     calls.push_back("load " + name);
     const auto found = files.find(name);
+    const auto password = passwords.find(name);
+    needs_password_ = password != passwords.end() && password->second != open_password_;
+    const auto note = notes.find(name);
+    notes_ = note != notes.end() ? note->second : std::vector<std::string>();
     if (found == files.end() || found->second.load_answer != 1) {
       return found == files.end() ? 0 : found->second.load_answer;
     }
     selected_ = found->second;
+    if (needs_password_) selected_ = File{1, "", 0, false};
     ++live_documents;
     most_live_documents = std::max(most_live_documents, live_documents);
     return 1;
@@ -94,7 +99,20 @@ class FakeEngine : public MetadataEngine {
     selected_ = File();
   }
 
+  // The password itself is not recorded among the calls.
+  void SetOpenPassword(const std::string& password) override {
+    calls.push_back("password");
+    open_password_ = password;
+  }
+  bool LastLoadNeedsPassword() override { return needs_password_; }
+  std::vector<std::string> LastLoadNotes() override { return notes_; }
+
   std::map<std::string, File> files;
+  // The password a file opens with. Loaded without it, the file answers its
+  // load_answer but its packet is out of reach, as an encrypted file's is.
+  std::map<std::string, std::string> passwords;
+  // What the load of a file mends or warns of.
+  std::map<std::string, std::vector<std::string>> notes;
   std::vector<std::string> calls;
   SaveOptions last_save;
   int live_documents = 0;
@@ -102,6 +120,9 @@ class FakeEngine : public MetadataEngine {
 
  private:
   File selected_;  // the packet and answers of the selected document
+  std::string open_password_;
+  bool needs_password_ = false;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace ostrinel::testing

@@ -34,18 +34,17 @@ bool Damaged(const CorpusFile& file) {
 }
 
 // qpdf read the file only by rebuilding its cross-reference data from the
-// objects, which this engine does not do: "startxref" leads nowhere, or a
-// /Prev link does.
+// objects, as this engine does too: "startxref" leads nowhere, or a /Prev
+// link does.
 bool Rebuilt(const CorpusFile& file) {
   return file.Field("qpdf_first_message").find("file is damaged") != std::string::npos &&
          (file.Field("startxref_valid") != "yes" ||
           file.Field("xref_kind").find("broken-prev") != std::string::npos);
 }
 
-// The engine decrypts the standard handler's RC4 and AES-128 only.
+// The engine decrypts the standard handler's RC4, AES-128 and AES-256 only.
 bool EncryptionUnsupported(const CorpusFile& file) {
-  const std::string& encryption = file.Field("encryption");
-  return encryption.rfind("V5", 0) == 0 || encryption.find("PubSec") != std::string::npos;
+  return file.Field("encryption").find("PubSec") != std::string::npos;
 }
 
 bool PasswordRequired(const CorpusFile& file) {
@@ -80,13 +79,20 @@ const std::map<std::string, int> kKnownAnswers = {
     {"pdfjs__bug1978317.pdf", 1},
 };
 
+std::optional<int> QpdfPageCount(const CorpusFile& file);
+
 // The answer a file's features predict; nothing for files that qpdf cannot
-// read either, which only have to load without harm.
+// read either, which only have to load without harm. A repaired file loads
+// when qpdf's repair finds pages in it.
 std::optional<int> PredictedAnswer(const CorpusFile& file, const std::string& bytes) {
   auto known = kKnownAnswers.find(file.Field("relpath"));
   if (known != kKnownAnswers.end()) return known->second;
   if (Damaged(file)) return std::nullopt;
-  if (Rebuilt(file)) return 0;
+  if (Rebuilt(file)) {
+    const std::optional<int> pages = QpdfPageCount(file);
+    if (!pages || *pages == 0 || PasswordRequired(file)) return std::nullopt;
+    return 1;
+  }
   if (PasswordRequired(file) || EncryptionUnsupported(file)) return AnswerWithoutDecryption(bytes);
   return 1;
 }

@@ -93,7 +93,14 @@ TEST_F(DocumentSecurityTest, ReadsTheEncryptDictionary) {
        1, 128, true, false},
       // EncryptMetadata means nothing below V4
       {"<< /Filter /Standard /V 2 /R 3 /Length 128 /EncryptMetadata false >>", 1, 128, false, true},
-      // unsupported: AES-256, public-key handler, other V/R pairs
+      // AES-256: supported with its 48-byte /O and /U and 32-byte /OE and /UE
+      {"<< /Filter /Standard /V 5 /R 6 /StrF /StdCF /StmF /StdCF "
+       "/CF << /StdCF << /CFM /AESV3 /Length 32 >> >> /EncryptMetadata false "
+       "/O <111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111> "
+       "/U <222222222222222222222222222222222222222222222222222222222222222222222222222222222222222222222222> "
+       "/OE <3333333333333333333333333333333333333333333333333333333333333333> /UE <4444444444444444444444444444444444444444444444444444444444444444> >>",
+       1, 256, false, false},
+      // unsupported: AES-256 without them, public-key handler, other V/R pairs
       {"<< /Filter /Standard /V 5 /R 6 /StrF /StdCF /StmF /StdCF "
        "/CF << /StdCF << /CFM /AESV3 /Length 32 >> >> >>",
        2, 0, false, true},
@@ -210,6 +217,52 @@ TEST_F(DocumentSecurityTest, OwnerPasswordGivesTheUserPasswordsKey) {
   doc.SetPassword("wrong");
   EXPECT_EQ(doc.AcceptedPassword, "");
   EXPECT_EQ(doc.EncryptionKey, userKey);
+}
+
+// qpdf's AES-256 (R6) dictionary with user password "secret" and owner
+// password "owner"; /P is filled in by the test.
+std::string AES256Encrypt(const std::string& permissions) {
+  return "<< /CF << /StdCF << /AuthEvent /DocOpen /CFM /AESV3 /Length 32 >> >> /Filter /Standard "
+         "/Length 256 /O <347c0deec89b1be3e8c974d484db7f0b26f3d792b16325db95dd23791be5d0707ecae9dd"
+         "ec148f519bb0675c3ff498a1> /OE <a94840b8d69711317297061458fbc3dff7a6936330d432c06674a30d2"
+         "cf87539> /P " + permissions + " /Perms <9f972117c1bec90d4327cc18efd6a3a4> /R 6 /StmF "
+         "/StdCF /StrF /StdCF /U <4e7e83fe4ef4ab922943278930b6f6edcef7ffdae9165f08bef765eefe54a277"
+         "f7bb20e1dea28916f51adfab3aa7582a> /UE <d65ee7d34ccc47912282c626f3e92f18e5266fd748aa3cced66"
+         "d138a34f6f5ee> /V 5 >>";
+}
+
+// AES-256: user and owner password give the file key itself, which is every
+// object's key; the empty password opens nothing. A /P that /Perms does not
+// seal is kept with a warning, the file still opens.
+TEST_F(DocumentSecurityTest, AES256PasswordsAndPermsWarning) {
+  const std::string fileKey = "b3fe5c90ea640eabd5c2456f78e2a7db9d5b7b7cee33e8e759f5dd30d43a1a3a";
+  struct Case {
+    const char* permissions;
+    const char* password;
+    bool accepted;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"-4", "", false, false},
+      {"-4", "secret", true, false},
+      {"-4", "owner", true, false},
+      {"-4", "Secret", false, false},
+      {"-3904", "secret", true, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    doc.LoadNotes.clear();
+    SetEncrypt(AES256Encrypt(c.permissions), kQpdfId);
+    doc.Encryption.EncryptionRead = false;
+    ASSERT_EQ(doc.GetEncryptionState(), 1) << "row " << i;
+    doc.SetPassword(c.password);
+    EXPECT_EQ(doc.AcceptedPassword.empty(), !c.accepted) << "row " << i;
+    if (c.accepted) {
+      EXPECT_EQ(ToHex(doc.EncryptionKey), fileKey) << "row " << i;
+      EXPECT_EQ(ToHex(doc.GetObjectKey(7, 0)), fileKey) << "row " << i;
+    }
+    EXPECT_EQ(doc.LoadNotes.size(), c.warned ? 1u : 0u) << "row " << i;
+  }
 }
 
 TEST_F(DocumentSecurityTest, ObjectKeysFollowTheCipher) {
@@ -451,21 +504,17 @@ TEST_F(CorpusSecurityTest, EmptyPasswordDecryptsAsQpdfDoes) {
 }
 
 // Every encrypted corpus file that opens without a password (qpdf cannot show
-// the others): RC4 and AES-128 files open with the key qpdf finds; AES-256
-// files are not supported and take no password.
+// the others): RC4, AES-128 and AES-256 files open with the key qpdf finds.
 TEST_F(CorpusSecurityTest, EveryFileWithAnEmptyUserPasswordOpens) {
   for (const ostrinel::testing::CorpusFile& file : ostrinel::testing::LoadCorpus()) {
     const std::string& encryption = file.Field("encryption");
     if (encryption == "no" || file.Field("user_password") != "empty") continue;
     LoadTrailer(file.path);
     doc.Encryption.EncryptionRead = false;
-    const bool aes256 = encryption.rfind("V5", 0) == 0;
-    EXPECT_EQ(doc.GetEncryptionState(), aes256 ? 2 : 1) << file.path;
+    EXPECT_EQ(doc.GetEncryptionState(), 1) << file.path;
     doc.SetPassword("");
-    EXPECT_EQ(doc.AcceptedPassword, aes256 ? "" : "!") << file.path;
-    if (!aes256) {
-      EXPECT_EQ(ToHex(doc.EncryptionKey), QpdfKeyHex(file.path)) << file.path;
-    }
+    EXPECT_EQ(doc.AcceptedPassword, "!") << file.path;
+    EXPECT_EQ(ToHex(doc.EncryptionKey), QpdfKeyHex(file.path)) << file.path;
   }
 }
 
