@@ -151,15 +151,6 @@ bool MetadataWorkflow::ShowFullMetadata(const std::string& text, std::string* er
   return true;
 }
 
-// Each load below is released as soon as its answer or its packet is taken, so
-// memory does not grow with the number of files opened.
-bool MetadataWorkflow::CheckPdfLoads(const std::string& name) {
-  const int answer = LoadAskingPassword(name, &password_outcome_);
-  engine_->ReleaseDocuments();
-  ShowLoadNotes();
-  return answer == 1 && password_outcome_ == PasswordOutcome::kNone;
-}
-
 // The password stays with the engine, so the later loads of the same open or remove,
 // and a remove after the open, need not ask again.
 int MetadataWorkflow::LoadAskingPassword(const std::string& name, PasswordOutcome* outcome) {

@@ -34,9 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   TPDFDocument doc;
-  doc.FileData.assign(bytes);
+  doc.FileData = std::string(bytes);
   if (doc.RebuildXRef() == scan.Objects.empty()) std::abort();
-  if (!std::is_sorted(doc.IndObjNumbers.begin(), doc.IndObjNumbers.end())) std::abort();
+  for (TPDFIndObj* obj : doc.IndObjs) {
+    if (doc.FindIndObj(obj->ObjectNumber) == nullptr) std::abort();
+  }
   for (size_t i = 0; i < doc.IndObjs.size() && i < kMaxObjectsParsed; ++i) {
     TPDFObject* parsed = doc.IndObjs[i]->GetObject();
     if (parsed != nullptr) parsed->Serialize();

@@ -226,7 +226,7 @@ void TPDFDocument::FindCatalog(const TPDFObjectHeaderScan& scan) {
     if (obj != nullptr && obj->TextOffset == scan.Objects[i].Offset && isCatalog(obj)) catalog = obj;
   }
   for (size_t i = 0; i < IndObjs.size() && catalog == nullptr; ++i) {
-    if (IndObjs[i]->InObjectStream && isCatalog(IndObjs[i].get())) catalog = IndObjs[i].get();
+    if (IndObjs[i]->InObjectStream && isCatalog(IndObjs[i])) catalog = IndObjs[i];
   }
   if (catalog == nullptr) return;
   Trailer->SetValue("Root", Structure->MakeIndRef(catalog->ObjectNumber, catalog->Generation));
