@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -24,7 +25,7 @@ class SharedOutput {
     if (!progress) return;
     std::uintmax_t bytes = 0;
     for (const BatchFile& file : files) bytes += file.size;
-    bar_.emplace(err, files.size(), bytes);
+    bar_ = std::make_unique<ProgressBar>(err, files.size(), bytes);
     bar_->Show();
   }
 
@@ -59,7 +60,7 @@ class SharedOutput {
   std::ostream& err_;
   std::atomic<std::size_t> next_{0};
   std::mutex mutex_;
-  std::optional<ProgressBar> bar_;
+  std::unique_ptr<ProgressBar> bar_;  // none when no bar is drawn
   bool all_ok_ = true;
 };
 

@@ -130,15 +130,33 @@ bool TPDFIndObj::LocateStreamData(const std::string& text, int64_t& start, int64
   // A negative /Length is as wrong as a short one: the data reaches
   // "endstream" either way.
   int64_t declared = std::max<int64_t>(number->GetInteger(), 0);
-  if (declared > static_cast<int64_t>(text.size() - d)) return false;
+  if (declared > static_cast<int64_t>(text.size() - d)) {
+    return LocateDataUpToEndstream(text, d, start, length);
+  }
   size_t q = d + static_cast<size_t>(declared);
   if (q < text.size() && IsStreamPad(text[q])) ++q;
   if (q < text.size() && text[q] == '\r') ++q;
   if (q < text.size() && text[q] == '\n') ++q;
   size_t end = text.find("endstream", q);
-  if (end == std::string::npos) return false;
+  if (end == std::string::npos) return LocateDataUpToEndstream(text, d, start, length);
   start = static_cast<int64_t>(d) + 1;
   length = declared + static_cast<int64_t>(end - q);
+  return true;
+}
+
+// A /Length that runs past "endstream" (writers that count a line end twice,
+// files patched by hand) would lose the whole stream: the data is taken up to
+// the first "endstream" instead, without the line end before it, as peers
+// recover it.
+bool TPDFIndObj::LocateDataUpToEndstream(const std::string& text, size_t dataStart,
+                                         int64_t& start, int64_t& length) {
+  const size_t end = text.find("endstream", dataStart);
+  if (end == std::string::npos) return false;
+  size_t stop = end;
+  if (stop > dataStart && text[stop - 1] == '\n') --stop;
+  if (stop > dataStart && text[stop - 1] == '\r') --stop;
+  start = static_cast<int64_t>(dataStart) + 1;
+  length = static_cast<int64_t>(stop - dataStart);
   return true;
 }
 

@@ -37,9 +37,14 @@ class TPDFIndObj {
   // dictionary followed by "stream" and a line end. start is 1-based. The
   // dictionary's /Length (an indirect one is looked up) gives the length;
   // when "endstream" does not stand right after it, the length is extended
-  // up to "endstream". False when there is no dictionary, no "stream", no
-  // usable /Length, or no "endstream" after the data.
+  // up to "endstream"; when it runs past every "endstream", the data ends at
+  // the first one. False when there is no dictionary, no "stream", no usable
+  // /Length, or no "endstream" after the data.
   bool LocateStreamData(const std::string& text, int64_t& start, int64_t& length);
+  // The data from dataStart (0-based) up to the first "endstream", without
+  // the line end before it. False when there is no "endstream".
+  static bool LocateDataUpToEndstream(const std::string& text, size_t dataStart, int64_t& start,
+                                      int64_t& length);
   // Removes and gives the leading number token of text: bytes before the
   // first digit or "." are dropped, and the token never takes the last byte.
   // Empty when at most one byte is left.

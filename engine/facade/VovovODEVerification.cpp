@@ -14,7 +14,11 @@ namespace {
 bool SamePages(TPDFDocument& written, TPDFDocument& saved) {
   const int32_t count = saved.PageTree->GetPageCount();
   if (written.PageTree->GetPageCount() != count) return false;
-  return count == 0 || written.PageTree->FindPage(count) != nullptr;
+  if (count == 0) return true;
+  // A /Count that claims more pages than the tree holds is written as it
+  // stands: the last page must be found in the written file only where the
+  // document itself has it.
+  return saved.PageTree->FindPage(count) == nullptr || written.PageTree->FindPage(count) != nullptr;
 }
 
 bool HoldsNone(TPDFDocument& written, const std::vector<std::string>& absentKinds) {

@@ -21,6 +21,18 @@
 namespace ostrinel {
 namespace {
 
+// What a remove leaves of a packet: none, or a packet that holds nothing but
+// the PDF/A or PDF/UA conformance claims of the source.
+bool EmptyOrClaimsOnly(const std::string& packet) {
+  if (packet == "<none-metadata/>") return true;
+  const bool claims = packet.find("pdfaid:") != std::string::npos ||
+                      packet.find("pdfuaid:") != std::string::npos;
+  for (const char* property : {"dc:", "pdf:", "xmp:", "xap:", "xmpMM:", "photoshop:"}) {
+    if (packet.find(property) != std::string::npos) return false;
+  }
+  return claims;
+}
+
 using testing::RunTool;
 using testing::ToolResult;
 
@@ -105,7 +117,7 @@ class CliEncryptionTest : public ::testing::Test {
     EXPECT_EQ(EncryptionFacts(out, password), EncryptionFacts(source, password)) << label;
     const ToolResult check = RunTool({"qpdf", "--password=" + password, "--check", out});
     EXPECT_EQ(check.exit_code, testing::kQpdfOk) << label << ": " << check.out << check.err;
-    EXPECT_EQ(PacketQpdfDecrypts(out, password), "<none-metadata/>") << label;
+    EXPECT_PRED1(EmptyOrClaimsOnly, PacketQpdfDecrypts(out, password)) << label;
     EXPECT_EQ(testing::PageCount(out), testing::PageCount(source)) << label;
     EXPECT_EQ(Text(out, password), Text(source, password)) << label;
   }
@@ -207,7 +219,7 @@ TEST_F(CliEncryptionTest, CorpusAES256FilesShowAndClean) {
     ASSERT_EQ(removed.exit_code, 0) << file.path << ": " << removed.err;
     EXPECT_EQ(EncryptionFacts(out, ""), EncryptionFacts(file.path, "")) << file.path;
     EXPECT_TRUE(testing::QpdfRead(RunTool({"qpdf", "--check", out}).exit_code)) << file.path;
-    EXPECT_EQ(PacketQpdfDecrypts(out, ""), "<none-metadata/>") << file.path;
+    EXPECT_PRED1(EmptyOrClaimsOnly, PacketQpdfDecrypts(out, "")) << file.path;
     EXPECT_EQ(testing::PageCount(out), testing::PageCount(file.path)) << file.path;
   }
   EXPECT_EQ(seen, 12);

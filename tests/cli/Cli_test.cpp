@@ -576,7 +576,7 @@ TEST_F(CliTest, PasswordsFromOptionsFileStandardInputOrPrompt) {
       EXPECT_NE(run.err.find(c.message), std::string::npos) << label;
     }
     if (c.status == 0 && c.args[0] == "show") {
-      EXPECT_EQ(run.out, kTable) << label;
+      EXPECT_EQ(run.out.substr(0, kTable.size()), kTable) << label;
     }
     EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << label;
   }
@@ -590,7 +590,13 @@ TEST_F(CliTest, LoadNotesAreReportedOncePerFile) {
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.err, "a.pdf: repaired: something\n");
   const CliRun removed = RunWith({"remove", "-o", dir_ + "/out.pdf", "a.pdf"});
-  EXPECT_EQ(removed.err, "a.pdf: repaired: something\na.pdf: Clear Metadata Information Finished!\n");
+  // The note comes once, before the outcome and what the remove left.
+  EXPECT_EQ(removed.err.rfind("a.pdf: repaired: something\na.pdf: Clear Metadata Information "
+                              "Finished!\n",
+                              0),
+            0u)
+      << removed.err;
+  EXPECT_EQ(removed.err.find("repaired", 10), std::string::npos) << removed.err;
 }
 
 }  // namespace

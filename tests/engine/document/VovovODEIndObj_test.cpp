@@ -110,6 +110,10 @@ TEST(ParseTest, CutsStreamDataByLengthAndEndstream) {
       {"length-10-bytes-short", "10", "\nendstream", data + "\n"},
       // One blank is skipped, and the rest up to "endstream" is data.
       {"two-blanks-and-crlf", "20", "  \r\nendstream", data + "  \r"},
+      // Too long, past "endstream": the data ends at the first "endstream",
+      // without its line end, instead of being lost.
+      {"length-past-endstream", "40", "\nendstream", data},
+      {"length-past-the-object", "4000", "\r\nendstream", data},
   };
   for (const Case& c : cases) {
     TinyPdf pdf;
@@ -134,7 +138,6 @@ TEST(ParseTest, StreamWithoutUsableLengthIsItsDictionary) {
       {"length-to-itself", "1 0 R", "\nendstream"},
       {"length-missing-object", "9 0 R", "\nendstream"},
       {"length-not-a-number", "/Ten", "\nendstream"},
-      {"length-past-endstream", "40", "\nendstream"},
       {"no-endstream", "5", "\nendobj"},
   };
   for (const Case& c : cases) {

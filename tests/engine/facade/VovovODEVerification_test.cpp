@@ -62,6 +62,22 @@ TEST_F(VerificationTest, AWrittenFileThatPassesReplacesTheTarget) {
   EXPECT_EQ(FileCount(dir_.path()), 1u);
 }
 
+// A page tree whose /Count claims more pages than it holds is written as it
+// stands; the check does not ask the written file for a page the source lacks.
+TEST(VerificationCountTest, AnOverstatedPageCountStillPasses) {
+  TempDir dir;
+  const std::string source =
+      PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                    {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 9999999999 >>"},
+                    {3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>"}});
+  const std::string path = dir.Write("count.pdf", source).string();
+  TVovovODE0724 engine;
+  ASSERT_EQ(engine.LoadFromFile(path), 1);
+  TVovovODESaveOptions options;
+  options.Verify = true;
+  EXPECT_EQ(engine.SaveToFile(path, options), 1);
+}
+
 // Kinds that were not removed are found in the written file: it is refused.
 TEST_F(VerificationTest, AKindStillPresentIsRefused) {
   TVovovODESaveOptions options;
