@@ -141,9 +141,12 @@ TEST_F(CliRemoveAllCorpusTest, RemoveAllLeavesNoMetadataAndTheSameDocument) {
     cleaned.push_back(copies_[i]);
     const Judged source = Judge(corpus_[i].path);
     const Judged copy = Judge(copies_[i]);
-    EXPECT_EQ(copy.pages, source.pages) << copies_[i];
-    EXPECT_TRUE(copy.text == source.text) << copies_[i] << ": the text changed";
-    // qpdf cannot read some damaged sources that the engine repairs.
+    // Some damaged sources that the engine repairs, no judge can read: there is
+    // nothing to compare the copy with.
+    if (!source.pages.empty()) {
+      EXPECT_EQ(copy.pages, source.pages) << copies_[i];
+      EXPECT_TRUE(copy.text == source.text) << copies_[i] << ": the text changed";
+    }
     if (!source.encryption.empty()) {
       EXPECT_EQ(copy.encryption, source.encryption) << copies_[i];
     }
