@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -101,6 +102,12 @@ TEST(FileDataTest, FileCutShortReadsAsZerosAndFaults) {
 }
 
 // A SIGBUS that hits no guarded map still ends the program as it would have.
+// The fault ends the program: by SIGBUS itself, or, where a sanitizer
+// installed its handler first, by the abort that follows its report.
+bool EndedByTheFault(int status) {
+  return WIFSIGNALED(status) && (WTERMSIG(status) == SIGBUS || WTERMSIG(status) == SIGABRT);
+}
+
 TEST(FileDataDeathTest, FaultOutsideEveryMapStillEndsTheProgram) {
   TempDir dir;
   const long page = sysconf(_SC_PAGESIZE);
@@ -115,7 +122,7 @@ TEST(FileDataDeathTest, FaultOutsideEveryMapStillEndsTheProgram) {
         if (plain == MAP_FAILED || ftruncate(open(path.c_str(), O_WRONLY), 0) != 0) _exit(0);
         _exit(static_cast<const volatile char*>(plain)[page]);
       },
-      ::testing::KilledBySignal(SIGBUS), "");
+      EndedByTheFault, "");
 }
 
 }  // namespace
