@@ -4,51 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "DateFields.h"
 #include "LocalTime.h"
 #include "TrimControls.h"
 
 namespace ostrinel {
 namespace {
-
-// Reads the fixed-width numeric fields of a PDF date from left to right.
-class Fields {
- public:
-  explicit Fields(std::string_view text) : text_(text) {}
-
-  bool AtEnd() const { return pos_ == text_.size(); }
-  bool Take(char c) {
-    if (pos_ >= text_.size() || text_[pos_] != c) return false;
-    ++pos_;
-    return true;
-  }
-  // Exactly two (or four) digits in [low, high].
-  bool Number(int count, int low, int high, int* value) {
-    if (text_.size() - pos_ < static_cast<std::size_t>(count)) return false;
-    int result = 0;
-    for (int i = 0; i < count; ++i) {
-      const char c = text_[pos_ + i];
-      if (c < '0' || c > '9') return false;
-      result = result * 10 + (c - '0');
-    }
-    if (result < low || result > high) return false;
-    pos_ += count;
-    *value = result;
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
-
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 std::string Format(const char* layout, const DateTime& t) {
   char text[64];
@@ -58,7 +19,7 @@ std::string Format(const char* layout, const DateTime& t) {
 
 // "Z", or "+HH'mm'" / "-HH'mm'" with the minutes and apostrophes optional; false when
 // malformed. offset is east of UTC.
-bool ReadZone(Fields& fields, bool* has_zone, int* offset) {
+bool ReadZone(DateFields& fields, bool* has_zone, int* offset) {
   if (fields.AtEnd()) return true;
   *has_zone = true;
   if (fields.Take('Z')) {
@@ -102,7 +63,7 @@ std::optional<std::string> Converted(const DateTime& wall, int offset_minutes) {
 std::optional<std::string> ParsePdfDate(std::string_view value) {
   std::string_view text = TrimControls(value);
   if (text.starts_with("D:")) text.remove_prefix(2);
-  Fields fields(text);
+  DateFields fields(text);
   DateTime t;
   if (!fields.Number(4, 0, 9999, &t.year)) return std::nullopt;
   if (fields.AtEnd()) return Format("%04d", t);

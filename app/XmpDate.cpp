@@ -4,50 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "DateFields.h"
 #include "LocalTime.h"
 #include "TrimControls.h"
 
 namespace ostrinel {
 namespace {
-
-// Reads the fixed-width fields of a date text from left to right.
-class Cursor {
- public:
-  explicit Cursor(std::string_view text) : text_(text) {}
-
-  bool AtEnd() const { return pos_ == text_.size(); }
-
-  bool Take(char c) {
-    if (pos_ >= text_.size() || text_[pos_] != c) return false;
-    ++pos_;
-    return true;
-  }
-
-  // Exactly count decimal digits.
-  bool Number(int count, int* value) {
-    if (text_.size() - pos_ < static_cast<std::size_t>(count)) return false;
-    int result = 0;
-    for (int i = 0; i < count; ++i) {
-      const char c = text_[pos_ + i];
-      if (c < '0' || c > '9') return false;
-      result = result * 10 + (c - '0');
-    }
-    pos_ += count;
-    *value = result;
-    return true;
-  }
-
-  // One digit or more, their value not needed.
-  bool SkipDigits() {
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-    return pos_ > start;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
 
 struct ParsedTime {
   DateTime wall;
@@ -55,17 +17,8 @@ struct ParsedTime {
   int offset_minutes = 0;  // east of UTC
 };
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // The zone designator, when there is one; false when one is malformed.
-bool ReadZone(Cursor& cursor, ParsedTime* time) {
+bool ReadZone(DateFields& cursor, ParsedTime* time) {
   if (cursor.Take('Z')) {
     time->has_zone = true;
     return true;
@@ -83,7 +36,7 @@ bool ReadZone(Cursor& cursor, ParsedTime* time) {
 }
 
 // "hh:mm[:ss[.s+]][zone]" after the "T"; the date fields are already in time->wall.
-bool ReadTime(Cursor& cursor, ParsedTime* time) {
+bool ReadTime(DateFields& cursor, ParsedTime* time) {
   DateTime& t = time->wall;
   if (!cursor.Number(2, &t.hour) || !cursor.Take(':') || !cursor.Number(2, &t.minute)) {
     return false;
@@ -122,7 +75,7 @@ std::string Format(const DateTime& t) {
 
 std::optional<std::string> ParseXmpDate(std::string_view value) {
   const std::string_view text = TrimControls(value);
-  Cursor cursor(text);
+  DateFields cursor(text);
   ParsedTime time;
   DateTime& t = time.wall;
   if (!cursor.Number(4, &t.year)) return std::nullopt;
