@@ -205,8 +205,9 @@ bool TDocumentWriter::AllReadable() {
 }
 
 // Unparsed objects are copied from the file without the bytes that follow
-// their "endobj" (see ScanObjectText); parsed ones are serialised, after
-// encryption when their content is plain.
+// their "endobj" (see ScanObjectText), and only when they are whole; parsed
+// ones, and those that are not whole, are serialised, after encryption when
+// their content is plain.
 bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
   if (!IsWritten(obj)) return true;
   TPDFXRefEntry& entry = document_.XRefEntries[static_cast<size_t>(obj.ObjectNumber)];
@@ -217,7 +218,7 @@ bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
     std::string_view file = ObjectFileText(document_, obj);
     if (file.empty()) return true;
     TPDFObjectScan scan = ScanIndObj(document_, obj);
-    if (ScanMatchesObject(scan, obj)) text = file.substr(scan.Begin, scan.End - scan.Begin);
+    if (ScanMatchesObject(scan, obj)) text = ScannedText(document_, obj, scan);
   }
   if (text.empty()) {
     if (obj.GetObject() != nullptr && encryptionState_ == 1 && obj.Decrypted) obj.Encrypt();
