@@ -18,6 +18,10 @@ std::string EngineAdapter::GetXMPMetadata() {
   return engine_->GetXMPMetadata();
 }
 
+int EngineAdapter::ReadXMPMetadata(std::string& packet) {
+  return engine_->ReadXMPMetadata(packet);
+}
+
 int EngineAdapter::SetXMPMetadata(const std::string& text) {
   return engine_->SetXMPMetadata(text);
 }

@@ -20,6 +20,7 @@ class EngineAdapter final : public MetadataEngine {
 
   int LoadFromFile(const std::string& utf8Name) override;
   std::string GetXMPMetadata() override;
+  int ReadXMPMetadata(std::string& packet) override;
   int SetXMPMetadata(const std::string& text) override;
   int SaveToFile(const std::string& utf8Name) override;
   // Frees every loaded document; the facade's blank document stays selected.

@@ -18,6 +18,9 @@ class MetadataEngine {
 
   // The selected document's XMP packet as stored (any bytes); empty when it has none.
   virtual std::string GetXMPMetadata() = 0;
+  // GetXMPMetadata into packet. 1 when read (or there is none); 0 when the packet is
+  // larger than the engine reads (its decoding stopped there; packet empty).
+  virtual int ReadXMPMetadata(std::string& packet) = 0;
 
   // Replaces the selected document's XMP packet by text (the empty text leaves an
   // empty metadata stream). 1 when done; 0 when the document's metadata cannot be

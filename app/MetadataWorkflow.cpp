@@ -65,7 +65,8 @@ OpenResult MetadataWorkflow::OpenPdfFile(const std::string& name) {
     return {OpenResult::kNotLoaded, std::string()};
   }
   ResetSummary();
-  const std::string text = ReadXmpText(name);
+  std::string text;
+  if (!ReadXmpText(name, &text)) return {OpenResult::kFailed, std::string(kXmpTooLargeMessage)};
   std::string error;
   if (!text.empty() && !reader_.FillSummary(text, &error)) {
     return {OpenResult::kFailed, "The XMP metadata is not well-formed XML: " + error};
@@ -101,19 +102,35 @@ bool MetadataWorkflow::CheckPdfLoads(const std::string& name) {
 }
 
 std::string MetadataWorkflow::ReadXmpText(const std::string& name) {
-  std::string packet;
-  if (engine_->LoadFromFile(name) == 1) packet = engine_->GetXMPMetadata();
-  engine_->ReleaseDocuments();
-  return CleanXmpText(packet);
+  std::string text;
+  ReadXmpText(name, &text);
+  return text;
 }
 
-bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::string& output) {
+bool MetadataWorkflow::ReadXmpText(const std::string& name, std::string* text) {
+  std::string packet;
+  bool read = true;
+  if (engine_->LoadFromFile(name) == 1) read = engine_->ReadXMPMetadata(packet) == 1;
+  engine_->ReleaseDocuments();
+  *text = CleanXmpText(packet);
+  return read;
+}
+
+// A packet too large to read is refused here as in the open, so a file with a packet
+// that inflates without end gets the same answer from both commands.
+bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::string& output,
+                                       std::vector<std::string>* notes) {
   bool ok = false;
-  // A document whose metadata cannot be changed is not written: the file would keep
-  // the metadata while the remove reported success.
-  if (engine_->LoadFromFile(name) == 1 && engine_->SetXMPMetadata(std::string()) == 1) {
-    ClearFileAttributes(output);
-    ok = engine_->SaveToFile(output) > 0;
+  std::string packet;
+  if (engine_->LoadFromFile(name) == 1) {
+    if (engine_->ReadXMPMetadata(packet) != 1) {
+      if (notes != nullptr) notes->emplace_back(kXmpTooLargeMessage);
+    } else if (engine_->SetXMPMetadata(std::string()) == 1) {
+      // A document whose metadata cannot be changed is not written: the file would
+      // keep the metadata while the remove reported success.
+      ClearFileAttributes(output);
+      ok = engine_->SaveToFile(output) > 0;
+    }
   }
   engine_->ReleaseDocuments();
   return ok;
@@ -122,14 +139,16 @@ bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::strin
 RemoveOutcome MetadataWorkflow::RemoveMetadata(const std::string& output) {
   if (current_file_name_.empty()) return RemoveOutcome::kNothingToDo;
   view_.ShowWaitWindow();
-  const bool ok = ClearXmpAndSave(current_file_name_, output.empty() ? current_file_name_ : output);
+  std::vector<std::string> notes;
+  const bool ok =
+      ClearXmpAndSave(current_file_name_, output.empty() ? current_file_name_ : output, &notes);
   if (ok) {
-    view_.ShowMessage(std::string(kClearFinishedMessage));
+    view_.ShowMessageWithNotes(std::string(kClearFinishedMessage), notes);
     summary_.rows.clear();
     view_.SummaryRowsChanged(summary_);
     current_file_name_.clear();
   } else {
-    view_.ShowMessage(std::string(kClearErrorMessage));
+    view_.ShowMessageWithNotes(std::string(kClearErrorMessage), notes);
   }
   view_.CloseWaitWindow();
   return ok ? RemoveOutcome::kFinished : RemoveOutcome::kFailed;

@@ -17,6 +17,9 @@ namespace ostrinel {
 inline constexpr std::string_view kCantGetMetadataMessage = "Can't get metadata information!";
 inline constexpr std::string_view kClearFinishedMessage = "Clear Metadata Information Finished!";
 inline constexpr std::string_view kClearErrorMessage = "Clear Metadata Information Error!";
+// A packet that would decode to more than the engine reads (64 MiB) is refused.
+inline constexpr std::string_view kXmpTooLargeMessage =
+    "The XMP metadata is larger than 64 MiB; it is not read.";
 inline constexpr std::string_view kApplicationTitle = "Ostrinel";
 inline constexpr std::string_view kNoMetadataText = "<none-metadata/>";
 inline constexpr std::string_view kFullViewFileName = "tempmeta.xml";
@@ -76,12 +79,16 @@ class MetadataWorkflow : private SummaryView {
   // True when the engine loads the file with the answer 1.
   bool CheckPdfLoads(const std::string& name);
   // The file's XMP packet cleaned for display (see CleanXmpText); empty when the file
-  // does not load or has none.
+  // does not load or has none, or its packet is too large to read.
   std::string ReadXmpText(const std::string& name);
+  // ReadXmpText into *text; false when the packet is too large to read.
+  bool ReadXmpText(const std::string& name, std::string* text);
   // Loads name, empties its XMP metadata and saves the document to output. The file
   // written is first made writable for its owner. False when any step fails; nothing
-  // is written when the metadata cannot be changed.
-  bool ClearXmpAndSave(const std::string& name, const std::string& output);
+  // is written when the metadata cannot be changed, nor when the packet is too large to
+  // read (*notes then says so).
+  bool ClearXmpAndSave(const std::string& name, const std::string& output,
+                       std::vector<std::string>* notes = nullptr);
 
   // The file last taken for opening: the one a remove acts on.
   const std::string& CurrentFileName() const { return current_file_name_; }

@@ -21,6 +21,13 @@ void TfmMain::ShowMessage(const std::string& text) {
   MessageBox::Information(MessageParent(), QString::fromStdString(text));
 }
 
+void TfmMain::ShowMessageWithNotes(const std::string& text,
+                                   const std::vector<std::string>& notes) {
+  std::string shown = text;
+  for (const std::string& note : notes) shown += "\n\n" + note;
+  ShowMessage(shown);
+}
+
 void TfmMain::ShowErrorReport(const std::string& text) {
   MessageBox::ErrorReport(MessageParent(), QString::fromStdString(text));
 }

@@ -264,8 +264,12 @@ class TPDFDocument {
   bool SetXMPMetadata(const std::string& text);
   // The decoded data of the catalog's /Metadata stream when its /Type is the
   // name Metadata and its /Subtype (or /SubType) the name XML; empty
-  // otherwise and when !CanChangeObjects.
+  // otherwise and when !CanChangeObjects. A packet that would decode to more
+  // than kMaxXmpPacketBytes is not inflated further and gives empty bytes.
   std::string GetXMPMetadata();
+  // GetXMPMetadata into packet; false (packet empty) when the packet would
+  // decode to more than kMaxXmpPacketBytes.
+  bool ReadXMPMetadata(std::string& packet);
   // Clears the document and builds a blank one: version 1.4, pages (1), one
   // US Letter page (2), catalog (3), an empty information dictionary (4),
   // the page's content stream (5), and a new /ID. Always true.

@@ -104,6 +104,13 @@ std::string TVovovODE::GetXMPMetadata() {
   });
 }
 
+int TVovovODE::ReadXMPMetadata(std::string& packet) {
+  packet.clear();
+  return Guarded(0, [&] {
+    return selectedDocument_ == nullptr || selectedDocument_->ReadXMPMetadata(packet) ? 1 : 0;
+  });
+}
+
 int TVovovODE::SelectDocument(TPDFDocument* document) {
   auto held = std::find_if(documents_.begin(), documents_.end(),
                            [document](const auto& item) { return item.get() == document; });

@@ -49,6 +49,10 @@ class TVovovODE {
   // The selected document's XMP packet, decoded (and decrypted); empty when
   // it has none or it cannot be read.
   std::string GetXMPMetadata();
+  // GetXMPMetadata into packet. 1 when read (or there is none); 0 when the
+  // packet would decode to more than kMaxXmpPacketBytes, which is not
+  // inflated further (packet empty).
+  int ReadXMPMetadata(std::string& packet);
 
   // Selects document and its first font (or none). 0, changing nothing, when
   // document is not one of Documents().

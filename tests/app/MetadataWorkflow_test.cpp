@@ -198,6 +198,26 @@ TEST_F(MetadataWorkflowTest, ErrorInAnOpenEndsTheBatchAndIsReportedAfterIt) {
   EXPECT_FALSE(std::filesystem::exists(FullViewPath()));
 }
 
+// A packet too large to read: the open ends with the error, and the remove writes
+// nothing and says why beside its error message.
+TEST_F(MetadataWorkflowTest, PacketTooLargeIsRefusedInOpenAndRemove) {
+  FakeEngine::File huge{1, Packet("Huge")};
+  huge.packet_too_large = true;
+  const std::string file = AddPdf("huge.pdf", huge);
+
+  workflow_->OpenFiles({file});
+  ASSERT_FALSE(view_.log.empty());
+  EXPECT_EQ(view_.log.back(), "error " + std::string(kXmpTooLargeMessage));
+  EXPECT_FALSE(std::filesystem::exists(FullViewPath()));
+
+  view_.log.clear();
+  EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kFailed);
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "message Clear Metadata Information Error!",
+                                                  "message " + std::string(kXmpTooLargeMessage),
+                                                  "close"}));
+  EXPECT_EQ(ReadFile(file), "original");
+}
+
 TEST_F(MetadataWorkflowTest, FullViewThatCannotBeWrittenEndsTheBatch) {
   std::ofstream(dir_ + "/cache") << "a file where the folder should be";
   workflow_->OpenFiles({AddPdf("a.pdf", {1, Packet("A")}), AddPdf("b.pdf")});

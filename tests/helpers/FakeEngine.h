@@ -21,6 +21,7 @@ class FakeEngine : public MetadataEngine {
     std::string xmp;     // the packet a loaded document holds
     int set_answer = 1;  // SetXMPMetadata's answer; 1 also empties the packet
     bool can_save = true;
+    bool packet_too_large = false;  // ReadXMPMetadata answers 0
   };
 
   int LoadFromFile(const std::string& name) override {
@@ -38,6 +39,12 @@ class FakeEngine : public MetadataEngine {
   std::string GetXMPMetadata() override {
     calls.push_back("get");
     return selected_.xmp;
+  }
+
+  int ReadXMPMetadata(std::string& packet) override {
+    calls.push_back("read");
+    packet = selected_.packet_too_large ? std::string() : selected_.xmp;
+    return selected_.packet_too_large ? 0 : 1;
   }
 
   int SetXMPMetadata(const std::string& text) override {
