@@ -162,7 +162,7 @@ TEST_F(TfmMainTest, RemoveActsOnTheLastOpenedFileNotOnTypedText) {
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
 
   EXPECT_EQ(engine_->calls,
-            (std::vector<std::string>{"load " + a, "set ", "save " + a, "release"}));
+            (std::vector<std::string>{"load " + a, "get", "set ", "save " + a, "release"}));
   ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 1u);
   const MessageBox::Answered& box = MessageBox::AnsweredBoxes()[0];
   EXPECT_EQ(box.kind, MessageBox::kInformation);

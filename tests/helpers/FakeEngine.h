@@ -42,7 +42,7 @@ class FakeEngine : public MetadataEngine {
   }
 
   int ReadXMPMetadata(std::string& packet) override {
-    calls.push_back("read");
+    calls.push_back("get");
     packet = selected_.packet_too_large ? std::string() : selected_.xmp;
     return selected_.packet_too_large ? 0 : 1;
   }
