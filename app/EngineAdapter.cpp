@@ -30,6 +30,10 @@ int EngineAdapter::SaveToFile(const std::string& utf8Name) {
   return engine_->SaveToFile(utf8Name);
 }
 
+bool EngineAdapter::LastSaveKeptOwner() {
+  return engine_->LastSaveKeptOwner();
+}
+
 void EngineAdapter::ReleaseDocuments() {
   engine_->ReleaseLoadedDocuments();
 }

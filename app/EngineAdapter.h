@@ -23,6 +23,7 @@ class EngineAdapter final : public MetadataEngine {
   int ReadXMPMetadata(std::string& packet) override;
   int SetXMPMetadata(const std::string& text) override;
   int SaveToFile(const std::string& utf8Name) override;
+  bool LastSaveKeptOwner() override;
   // Frees every loaded document; the facade's blank document stays selected.
   void ReleaseDocuments() override;
 

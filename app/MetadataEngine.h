@@ -29,6 +29,9 @@ class MetadataEngine {
 
   // Writes the selected document in full to utf8Name. 1 when written, else 0.
   virtual int SaveToFile(const std::string& utf8Name) = 0;
+  // After a SaveToFile that answered 1: false when the file written could not be given
+  // the owner and group of the file it replaced.
+  virtual bool LastSaveKeptOwner() = 0;
 
   // Frees every document loaded from a file; what a later load selects is unaffected.
   virtual void ReleaseDocuments() = 0;

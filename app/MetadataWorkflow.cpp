@@ -129,7 +129,13 @@ bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::strin
       // A document whose metadata cannot be changed is not written: the file would
       // keep the metadata while the remove reported success.
       ClearFileAttributes(output);
+      // A save puts a new file in place of this name; other names keep the old one.
+      const bool otherNames = HardLinkCount(output) > 1;
       ok = engine_->SaveToFile(output) > 0;
+      if (ok && otherNames && notes != nullptr) notes->emplace_back(kOtherLinksNote);
+      if (ok && !engine_->LastSaveKeptOwner() && notes != nullptr) {
+        notes->emplace_back(kOwnerNotKeptNote);
+      }
     }
   }
   engine_->ReleaseDocuments();

@@ -20,6 +20,13 @@ inline constexpr std::string_view kClearErrorMessage = "Clear Metadata Informati
 // A packet that would decode to more than the engine reads (64 MiB) is refused.
 inline constexpr std::string_view kXmpTooLargeMessage =
     "The XMP metadata is larger than 64 MiB; it is not read.";
+// Notes beside the remove's message.
+inline constexpr std::string_view kOwnerNotKeptNote =
+    "The owner and group of the file could not be kept: it now belongs to you.";
+// The replaced file is gone from this name only; its other names are not known.
+inline constexpr std::string_view kOtherLinksNote =
+    "The file has other names (hard links); they still hold the old content with its "
+    "metadata.";
 inline constexpr std::string_view kApplicationTitle = "Ostrinel";
 inline constexpr std::string_view kNoMetadataText = "<none-metadata/>";
 inline constexpr std::string_view kFullViewFileName = "tempmeta.xml";

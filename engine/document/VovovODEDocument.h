@@ -222,6 +222,8 @@ class TPDFDocument {
   // file is written under a temporary name in the same folder and renamed
   // over the target only when it is complete and flushed, so a failed save
   // leaves the old file as it was. True when the file was written.
+  // SaveKeptOwner tells whether the file kept the owner and group of the
+  // file it replaced.
   bool SaveToFile(const std::u16string& fileName);
   // Writes the whole document into stream from its current position: the
   // header, every object that the trailer reaches (unparsed objects copied
@@ -323,6 +325,9 @@ class TPDFDocument {
   std::string Password{kNoPasswordMarker};
   // Size in bytes of the file last loaded or written.
   int64_t SourceFileSize = 0;
+  // The last SaveToFile gave the file the owner and group of the file it
+  // replaced (true when there was none).
+  bool SaveKeptOwner = true;
 };
 
 }  // namespace ostrinel

@@ -284,8 +284,10 @@ bool TPDFDocument::SaveToStream(TVovovODEStream& stream) {
 // The replacement file keeps the old file whole until the new one is
 // complete and on the disk.
 bool TPDFDocument::SaveToFile(const std::u16string& fileName) {
+  SaveKeptOwner = true;
   try {
     std::unique_ptr<TVovovODEReplacementFile> file = TVovovODEReplacementFile::Create(fileName);
+    if (file != nullptr) SaveKeptOwner = file->OwnerKept();
     return file != nullptr && SaveToStream(*file) && file->Commit();
   } catch (const std::exception&) {
     return false;

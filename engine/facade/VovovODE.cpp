@@ -88,7 +88,9 @@ int TVovovODE::SaveToFile(const std::string& name) {
     if (selectedDocument_ == nullptr) return 0;
     const std::u16string wide = PDFTextToWide(name);
     selectedDocument_->SetInformation("ModDate", AsciiToWide(CurrentPDFDate()));
-    return selectedDocument_->SaveToFile(wide) ? 1 : 0;
+    const bool saved = selectedDocument_->SaveToFile(wide);
+    lastSaveKeptOwner_ = selectedDocument_->SaveKeptOwner;
+    return saved ? 1 : 0;
   });
 }
 

@@ -40,6 +40,9 @@ class TVovovODE {
   // (PDF text form), replacing it only once the new file is complete. 1 when
   // written, else 0.
   int SaveToFile(const std::string& name);
+  // After a SaveToFile that answered 1: false when the file written could not
+  // be given the owner and group of the file it replaced.
+  bool LastSaveKeptOwner() const { return lastSaveKeptOwner_; }
   // Replaces the selected document's XMP packet by text, stored
   // uncompressed; the empty text leaves an empty metadata stream. 1 when
   // done; 0 when the document's objects cannot be changed (an encryption the
@@ -99,6 +102,7 @@ class TVovovODE {
   // Handed to every document before it loads; nothing changes it, so
   // documents open with the empty password only.
   std::string openPassword_;
+  bool lastSaveKeptOwner_ = true;
 };
 
 }  // namespace ostrinel

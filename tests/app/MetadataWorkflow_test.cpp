@@ -294,6 +294,34 @@ TEST_F(MetadataWorkflowTest, RemoveOutcomes) {
   }
 }
 
+// What the user must know after a remove comes beside the message: other names of
+// the file still hold the old content, the file now belongs to someone else.
+TEST_F(MetadataWorkflowTest, RemoveNotesOtherNamesAndALostOwner) {
+  const std::string finished = "message Clear Metadata Information Finished!";
+  const std::string otherNames = "message " + std::string(kOtherLinksNote);
+  const std::string ownerLost = "message " + std::string(kOwnerNotKeptNote);
+  const struct {
+    bool linked;
+    bool ownerKept;
+    std::vector<std::string> log;
+  } cases[] = {
+      {false, true, {"wait", finished, "close"}},
+      {true, true, {"wait", finished, otherNames, "close"}},
+      {false, false, {"wait", finished, ownerLost, "close"}},
+      {true, false, {"wait", finished, otherNames, ownerLost, "close"}},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    FakeEngine::File loaded{1, Packet("P")};
+    loaded.owner_kept = cases[i].ownerKept;
+    const std::string file = AddPdf("file" + std::to_string(i) + ".pdf", loaded);
+    if (cases[i].linked) std::filesystem::create_hard_link(file, file + ".link");
+    workflow_->SetCurrentFileName(file);
+    view_.log.clear();
+    EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kFinished) << "row " << i;
+    EXPECT_EQ(view_.log, cases[i].log) << "row " << i;
+  }
+}
+
 TEST_F(MetadataWorkflowTest, RemoveWithoutFileDoesNothing) {
   EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kNothingToDo);
   EXPECT_TRUE(view_.log.empty());

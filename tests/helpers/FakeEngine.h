@@ -22,6 +22,7 @@ class FakeEngine : public MetadataEngine {
     int set_answer = 1;  // SetXMPMetadata's answer; 1 also empties the packet
     bool can_save = true;
     bool packet_too_large = false;  // ReadXMPMetadata answers 0
+    bool owner_kept = true;         // LastSaveKeptOwner's answer
   };
 
   int LoadFromFile(const std::string& name) override {
@@ -62,6 +63,8 @@ class FakeEngine : public MetadataEngine {
     out << "saved:" << selected_.xmp;
     return out.flush() ? 1 : 0;
   }
+
+  bool LastSaveKeptOwner() override { return selected_.owner_kept; }
 
   void ReleaseDocuments() override {
     calls.push_back("release");
