@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <mutex>
 
 namespace ostrinel {
 namespace {
@@ -25,6 +26,14 @@ struct ParseState {
   bool has_fatal = false;
   XmlParseError first_fatal;
 };
+
+// libxml2 2.9 checks its "initialised" flag without a lock, so two threads
+// parsing their first documents at once race on it; the first parse of the
+// process initialises it for all.
+void InitXmlParserOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
 
 ParseState& StateOf(void* ctx) {
   return *static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
@@ -100,7 +109,7 @@ std::unique_ptr<XmlDocument> XmlDocument::Parse(std::string_view text, XmlEncodi
     failure = {0, 0, "document too large"};
     return nullptr;
   }
-  xmlInitParser();
+  InitXmlParserOnce();
   std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(),
                                                                     &xmlFreeParserCtxt);
   if (ctxt == nullptr) {

@@ -1,9 +1,15 @@
 #include "Cli.h"
 
+#include <algorithm>
+#include <sstream>
 #include <utility>
 
+#include "BatchPlan.h"
+#include "BatchRunner.h"
 #include "CliOptions.h"
 #include "CliView.h"
+#include "JsonEntry.h"
+#include "JsonLine.h"
 #include "JsonString.h"
 #include "MetadataWorkflow.h"
 #include "OstrinelVersion.h"
@@ -13,8 +19,8 @@ namespace ostrinel {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: ostrinel show [--json] [--xml] FILE...\n"
-    "       ostrinel remove [-o OUT] FILE...\n"
+    "Usage: ostrinel show [--json | --jsonl] [--xml] [BATCH OPTIONS] FILE...\n"
+    "       ostrinel remove [-o OUT | --output-dir DIR] [--jsonl] [BATCH OPTIONS] FILE...\n"
     "       ostrinel --help | --version\n";
 
 constexpr char kHelp[] =
@@ -28,31 +34,28 @@ constexpr char kHelp[] =
     "    --xml     print the full packet after each summary\n"
     "  remove    empty the XMP metadata of each FILE and write the file over itself\n"
     "    -o, --output OUT  write the result to OUT instead (one FILE only)\n"
+    "    --output-dir DIR  write each result below DIR, mirroring the input tree;\n"
+    "                      the originals are left as they are\n"
+    "\n"
+    "Batch options (show and remove):\n"
+    "  -r, --recursive     a FILE that is a folder means every *.pdf below it (any\n"
+    "                      case); links to folders are not followed\n"
+    "  -j, --jobs N        work on N files at once (default: one per processor);\n"
+    "                      results are printed as files finish\n"
+    "  --files-from FILE   also take the names in FILE, one per line ('-': standard\n"
+    "                      input)\n"
+    "  -0, --null          the names in --files-from end with NUL, as find -print0\n"
+    "                      writes them\n"
+    "  --jsonl             print one JSON object per line and file as it finishes:\n"
+    "                      the fields of a --json entry, \"status\" (\"ok\" or a short\n"
+    "                      failure word) and, for remove, \"removed\"\n"
+    "  --progress, --no-progress\n"
+    "                      show a progress bar on standard error, or not (default:\n"
+    "                      when it is a terminal)\n"
     "\n"
     "Messages go to standard error, prefixed with the file name; results go to\n"
     "standard output. Exit status: 0 when every FILE succeeded, 1 when any failed,\n"
     "2 for a usage error.\n";
-
-// One file's outcome as `show --json` gives it.
-void PrintJsonEntry(std::ostream& out, const std::string& name, const OpenResult& result,
-                    const Summary& summary, const CliView& view) {
-  const bool opened = result.outcome == OpenResult::kOpened;
-  out << "  {\n    \"file\": " << JsonString(name)
-      << ",\n    \"opened\": " << (opened ? "true" : "false") << ",\n    \"message\": ";
-  if (opened) {
-    out << "null,\n    \"summary\": {";
-    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
-      out << (i == 0 ? "\n" : ",\n") << "      " << JsonString(summary.rows[i].ItemName) << ": "
-          << JsonString(summary.rows[i].ItemValue);
-    }
-    out << "\n    },\n    \"packet\": " << JsonString(view.Packet()) << "\n  }";
-  } else {
-    const std::string message = result.outcome == OpenResult::kNotLoaded
-                                    ? std::string(kCantGetMetadataMessage)
-                                    : result.error;
-    out << JsonString(message) << ",\n    \"summary\": null,\n    \"packet\": null\n  }";
-  }
-}
 
 void PrintTable(std::ostream& out, const std::string& name, bool heading, bool xml,
                 const Summary& summary, const CliView& view) {
@@ -61,46 +64,157 @@ void PrintTable(std::ostream& out, const std::string& name, bool heading, bool x
   if (xml) out << '\n' << view.Packet() << '\n';
 }
 
-int Show(const CliOptions& options, MetadataWorkflow& workflow, CliView& view, std::ostream& out) {
-  const int count = static_cast<int>(options.files.size());
-  bool all_opened = true;
-  bool table_printed = false;
-  if (options.json) out << '[';
-  for (int i = 0; i < count; ++i) {
-    const std::string& name = options.files[i];
-    view.BeginFile(name);
-    view.SetWaitProgress(i + 1, count);
-    workflow.SetCurrentFileName(name);
-    const OpenResult result = workflow.OpenPdfFile(name);
-    if (result.outcome == OpenResult::kFailed) view.ShowErrorReport(result.error);
-    all_opened = all_opened && result.outcome == OpenResult::kOpened;
-    if (options.json) {
-      out << (i == 0 ? "\n" : ",\n");
-      PrintJsonEntry(out, name, result, workflow.GetSummary(), view);
-    } else if (result.outcome == OpenResult::kOpened) {
-      if (table_printed) out << '\n';
-      table_printed = true;
-      PrintTable(out, name, count > 1, options.xml, workflow.GetSummary(), view);
-    }
-    out.flush();
+// The short word a JSON line gives for how the open of a file ended. An open fails
+// on a packet that is not well-formed XML or, rarely, on a full-view file that cannot
+// be written; the workflow's error text tells which.
+const char* OpenStatus(const OpenResult& result) {
+  switch (result.outcome) {
+    case OpenResult::kOpened:
+      return "ok";
+    case OpenResult::kNotLoaded:
+      return "unreadable";
+    case OpenResult::kFailed:
+      break;
   }
-  if (options.json) out << "\n]\n";
-  view.EndProgress();
-  return all_opened ? kExitSuccess : kExitFailure;
+  return result.error.starts_with("The XMP metadata is not well-formed XML") ? "bad-xmp" : "failed";
 }
 
-int Remove(const CliOptions& options, MetadataWorkflow& workflow, CliView& view) {
-  const int count = static_cast<int>(options.files.size());
-  bool all_removed = true;
-  for (int i = 0; i < count; ++i) {
-    view.BeginFile(options.files[i]);
-    view.SetWaitProgress(i + 1, count);
-    workflow.SetCurrentFileName(options.files[i]);
-    all_removed =
-        workflow.RemoveMetadata(options.output) == RemoveOutcome::kFinished && all_removed;
+std::string JsonEntry(const std::string& name, const OpenResult& result, const Summary& summary,
+                      const CliView& view) {
+  std::ostringstream entry;
+  PrintJsonEntry(entry, name, result, summary, view);
+  return entry.str();
+}
+
+// Prints each file's output as it finishes: tables with a blank line between them, or
+// the entries of one JSON array, or JSON lines.
+class ResultPrinter {
+ public:
+  explicit ResultPrinter(const CliOptions& options)
+      : json_(options.json), lines_(options.batch.jsonl) {}
+
+  void Begin(std::ostream& out) const {
+    if (json_) out << '[';
   }
-  view.EndProgress();
-  return all_removed ? kExitSuccess : kExitFailure;
+  void Print(std::ostream& out, const FileReport& report) {
+    if (report.out.empty()) return;
+    if (json_) {
+      out << (printed_ ? ",\n" : "\n");
+    } else if (printed_ && !lines_) {
+      out << '\n';
+    }
+    out << report.out;
+    printed_ = true;
+  }
+  void End(std::ostream& out) const {
+    if (json_) out << "\n]\n";
+  }
+
+ private:
+  bool json_;   // entries of one array
+  bool lines_;  // JSON lines, one per file
+  bool printed_ = false;
+};
+
+FileReport ShowFile(const CliOptions& options, bool heading, const BatchFile& file,
+                    BatchWorker& worker) {
+  const std::string& name = file.name;
+  worker.view.BeginFile(name);
+  worker.workflow.SetCurrentFileName(name);
+  const OpenResult result = worker.workflow.OpenPdfFile(name);
+  if (result.outcome == OpenResult::kFailed) worker.view.ShowErrorReport(result.error);
+  FileReport report;
+  report.ok = result.outcome == OpenResult::kOpened;
+  const Summary& summary = worker.workflow.GetSummary();
+  if (options.batch.jsonl) {
+    report.out = JsonLine(JsonEntry(name, result, summary, worker.view),
+                          {{"status", JsonString(OpenStatus(result))}}) +
+                 "\n";
+  } else if (options.json) {
+    report.out = JsonEntry(name, result, summary, worker.view);
+  } else if (report.ok) {
+    std::ostringstream table;
+    PrintTable(table, name, heading, options.xml, summary, worker.view);
+    report.out = table.str();
+  }
+  return report;
+}
+
+// Where the remove of a file writes: -o's file, the file's place in the mirrored
+// tree (its folders made), or the file itself. Empty, with the reason shown, when it
+// must not be written.
+std::string RemoveTarget(const CliOptions& options, const BatchPlan& plan, std::size_t index,
+                         CliView& view) {
+  if (plan.targets.empty()) return options.output.empty() ? plan.files[index].name : options.output;
+  const MirrorTarget& target = plan.targets[index];
+  std::string error = target.refusal;
+  if (error.empty() && CreateParentFolders(target.path, &error)) return target.path;
+  view.ShowMessage("not written: " + error);
+  return std::string();
+}
+
+// With --jsonl the file is first opened quietly, for the entry and for what there is
+// to remove; the remove then shows its messages as without it.
+FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::size_t index,
+                      BatchWorker& worker) {
+  const std::string& name = plan.files[index].name;
+  worker.view.BeginFile(name);
+  worker.workflow.SetCurrentFileName(name);
+  OpenResult opened{OpenResult::kNotLoaded, std::string()};
+  std::string entry;
+  if (options.batch.jsonl) {
+    worker.view.SetQuiet(true);
+    opened = worker.workflow.OpenPdfFile(name);
+    worker.view.SetQuiet(false);
+    entry = JsonEntry(name, opened, worker.workflow.GetSummary(), worker.view);
+    worker.workflow.SetCurrentFileName(name);
+  }
+  const std::string target = RemoveTarget(options, plan, index, worker.view);
+  FileReport report;
+  report.ok = !target.empty() && worker.workflow.RemoveMetadata(target) == RemoveOutcome::kFinished;
+  if (!options.batch.jsonl) return report;
+  // A packet that is not well-formed XML is a packet too.
+  const bool had_packet =
+      std::string_view(OpenStatus(opened)) == "bad-xmp" ||
+      (opened.outcome == OpenResult::kOpened && worker.view.Packet() != kNoMetadataText);
+  const char* status = report.ok                                  ? "ok"
+                       : target.empty()                           ? "refused"
+                       : opened.outcome == OpenResult::kNotLoaded ? "unreadable"
+                                                                  : "failed";
+  const std::vector<std::string> removed =
+      report.ok && had_packet ? std::vector<std::string>{"xmp"} : std::vector<std::string>{};
+  report.out =
+      JsonLine(entry, {{"status", JsonString(status)}, {"removed", JsonStringArray(removed)}}) +
+      "\n";
+  return report;
+}
+
+// Every file is worked on by the batch runner, one worker per job.
+int RunCommand(const CliOptions& options, const BatchPlan& plan, CliContext& context) {
+  for (const std::string& failure : plan.failures) context.err << failure << '\n';
+  const bool show = options.command == CliOptions::kShow;
+  const bool heading = plan.files.size() > 1;
+  FileTask task = [&](std::size_t index, const BatchFile& file, BatchWorker& worker) {
+    return show ? ShowFile(options, heading, file, worker)
+                : RemoveFile(options, plan, index, worker);
+  };
+  ResultPrinter printer(options);
+  BatchSettings settings;
+  settings.jobs =
+      options.batch.jobs > 0 ? options.batch.jobs : std::min(ProcessorCount(), kMaxJobs);
+  settings.progress =
+      plan.files.size() > 1 && (options.batch.progress == BatchOptions::kProgressAuto
+                                    ? context.show_progress
+                                    : options.batch.progress == BatchOptions::kProgressOn);
+  settings.full_view_base = context.full_view_folder;
+  settings.make_engine = context.make_engine;
+  printer.Begin(context.out);
+  const bool all_ok = RunBatch(
+      plan.files, task,
+      [&](std::ostream& out, const FileReport& report) { printer.Print(out, report); }, settings,
+      context.out, context.err);
+  printer.End(context.out);
+  return all_ok && plan.failures.empty() ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace
@@ -124,10 +238,12 @@ int RunCli(const std::vector<std::string>& args, CliContext context) {
     case CliOptions::kRemove:
       break;
   }
-  CliView view(context.err, context.full_view_folder, context.show_progress);
-  MetadataWorkflow workflow(std::move(context.engine), view);
-  if (options.command == CliOptions::kShow) return Show(options, workflow, view, context.out);
-  return Remove(options, workflow, view);
+  BatchPlan plan;
+  if (!PlanBatch(options, context.in, &plan, &error)) {
+    context.err << "ostrinel: " << error << '\n';
+    return kExitUsage;
+  }
+  return RunCommand(options, plan, context);
 }
 
 }  // namespace ostrinel

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "BatchRunner.h"
 #include "MetadataEngine.h"
 
 namespace ostrinel {
@@ -16,11 +18,12 @@ inline constexpr int kExitUsage = 2;
 
 // Where the command line runs: its streams, the engine it uses and how it shows work.
 struct CliContext {
-  std::ostream& out;  // results
-  std::ostream& err;  // messages, prefixed with the file name, and progress
-  std::unique_ptr<MetadataEngine> engine;
-  std::string full_view_folder;  // where the full-view file goes
-  bool show_progress = false;    // a progress line on err for a batch (err is a terminal)
+  std::ostream& out;             // results
+  std::ostream& err;             // messages, prefixed with the file name, and progress
+  EngineMaker make_engine;       // called once by each worker for an engine of its own
+  std::string full_view_folder;  // below it each worker makes its folder for the full-view file
+  bool show_progress = false;    // a progress bar on err for a batch (err is a terminal)
+  std::istream* in = nullptr;    // where --files-from - reads names; null: nowhere
 };
 
 // Runs `ostrinel` with the arguments after the program name and answers the exit

@@ -51,15 +51,20 @@ bool ParseCommandArguments(const std::vector<std::string>& args, CliOptions* opt
       options->xml = true;
     } else if (!show && IsOutputOption(arg)) {
       if (!TakeOutput(args, &i, options, error)) return false;
+    } else if (TakeBatchOption(args, &i, !show, &options->batch, error)) {
+      if (!error->empty()) return false;
     } else {
       return Fail(error, "unknown option " + arg + " for " + args[0]);
     }
   }
-  if (options->files.empty()) return Fail(error, "no FILE given");
+  if (options->files.empty() && options->batch.files_from.empty()) {
+    return Fail(error, "no FILE given");
+  }
   if (!options->output.empty() && options->files.size() > 1) {
     return Fail(error, "an output file takes exactly one FILE");
   }
-  return true;
+  const std::string refused = CheckBatchOptions(options->batch, options->json, options->output);
+  return refused.empty() || Fail(error, refused);
 }
 
 }  // namespace

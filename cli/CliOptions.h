@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "BatchOptions.h"
+
 namespace ostrinel {
 
 // What the command line asks for.
@@ -13,13 +15,16 @@ struct CliOptions {
   bool xml = false;    // show: the full packet after each table
   std::string output;  // remove: the file to write instead of FILE; empty: FILE
   std::vector<std::string> files;
+  BatchOptions batch;  // -r, -j, --output-dir, --files-from, -0, --jsonl, --progress
 };
 
 // Reads the arguments after the program name:
 //   show [--json] [--xml] FILE...    remove [-o OUT | --output OUT] FILE...
 //   --help | -h                      --version
-// Options may come anywhere after the command; "--" ends them. --help anywhere asks
-// for help. False, with *error set to a one-line reason, for a usage error.
+// and the batch options of BatchOptions.h after either command. Options may come
+// anywhere after the command; "--" ends them. --help anywhere asks for help. No FILE
+// is needed when --files-from names the files. False, with *error set to a one-line
+// reason, for a usage error.
 bool ParseCliArguments(const std::vector<std::string>& args, CliOptions* options,
                        std::string* error);
 

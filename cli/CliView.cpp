@@ -4,12 +4,6 @@
 #include <iterator>
 
 namespace ostrinel {
-namespace {
-
-// Back to the start of the line, and the line erased.
-constexpr char kClearLine[] = "\r\x1b[K";
-
-}  // namespace
 
 void CliView::BeginFile(const std::string& name) {
   file_ = name;
@@ -17,22 +11,9 @@ void CliView::BeginFile(const std::string& name) {
   packet_.clear();
 }
 
-void CliView::EndProgress() {
-  if (progress_shown_) err_ << kClearLine << std::flush;
-  progress_shown_ = false;
-}
-
 void CliView::ShowMessage(const std::string& text) {
-  EndProgress();
   messages_.push_back(text);
-  err_ << file_ << ": " << text << '\n' << std::flush;
-}
-
-// Only a batch gets a progress line; one file is done before it would be read.
-void CliView::SetWaitProgress(int number, int count) {
-  if (!show_progress_ || count < 2) return;
-  err_ << kClearLine << '[' << number << '/' << count << "] " << file_ << std::flush;
-  progress_shown_ = true;
+  if (!quiet_) err_ << file_ << ": " << text << '\n';
 }
 
 void CliView::ShowFullView(const std::string& path) {

@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return ostrinel::RunCli(args, {std::cout, std::cerr, ostrinel::MakeEngine(),
-                                 ostrinel::DefaultFullViewFolder(), ::isatty(STDERR_FILENO) == 1});
+  return ostrinel::RunCli(
+      args, {std::cout, std::cerr, ostrinel::MakeEngine, ostrinel::DefaultFullViewFolder(),
+             ::isatty(STDERR_FILENO) == 1, &std::cin});
 }

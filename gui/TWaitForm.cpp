@@ -63,6 +63,7 @@ void TWaitForm::ShowWaitWindow(bool show, bool withCancel) {
   }
   SpeedButton1->setVisible(withCancel);
   Label2->setText(QStringLiteral("..."));
+  Animate1->setRange(0, 0);
   const QRect owner_frame = owner_->isVisible() ? owner_->frameGeometry() : owner_->geometry();
   move(owner_frame.center() - rect().center());
   QWidget::show();
@@ -73,6 +74,9 @@ void TWaitForm::ShowWaitWindow(bool show, bool withCancel) {
 void TWaitForm::SetProgress(int number, int count) {
   if (count < 2) return;
   Label2->setText(QStringLiteral("File %1 of %2").arg(number).arg(count));
+  // Files are counted: the bar fills with the files done.
+  Animate1->setRange(0, count);
+  Animate1->setValue(number - 1);
   if (isVisible()) PaintNow();
 }
 

@@ -22,8 +22,9 @@ class TWaitForm : public QWidget {
   // returns. show false: the window is hidden.
   void ShowWaitWindow(bool show, bool withCancel);
 
-  // The second line names the file being worked on, number (1-based) of count, when
-  // count is more than one; painted before this returns.
+  // The second line names the file being worked on, number (1-based) of count, and
+  // the bar shows the files done of count, when count is more than one; painted
+  // before this returns. ShowWaitWindow sets the bar back to busy.
   void SetProgress(int number, int count);
 
  private:

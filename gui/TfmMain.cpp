@@ -18,6 +18,7 @@
 #include <exception>
 #include <utility>
 
+#include "BatchResults.h"
 #include "FileNames.h"
 #include "MakerLinks.h"
 #include "MessageBox.h"
@@ -136,6 +137,8 @@ QWidget* TfmMain::NewPanel2() {
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   PageControl1->addTab(NewPage("TabSheet1", VT), QStringLiteral("Summary"));
   PageControl1->addTab(NewPage("TabSheet2", WebBrowser1), QStringLiteral("Full Metadata"));
+  results_ = new BatchResults;
+  PageControl1->addTab(NewPage("TabResults", results_), QStringLiteral("Results"));
   PageControl1->setCurrentIndex(0);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -175,8 +178,15 @@ void TfmMain::BitBtn1Click() {
   RunAction([this, file = ToFileName(name)] { workflow_->OpenFiles({file}); });
 }
 
+// After an open of several files the remove cleans all of them.
 void TfmMain::RemoveMetadata() {
-  RunAction([this] { workflow_->RemoveMetadata(); });
+  RunAction([this] {
+    if (results_->HoldsBatch()) {
+      results_->RemoveAll(*workflow_, *this);
+    } else {
+      workflow_->RemoveMetadata();
+    }
+  });
 }
 
 void TfmMain::m1Click() {

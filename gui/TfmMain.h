@@ -19,13 +19,15 @@ class QTableView;
 
 namespace ostrinel {
 
+class BatchResults;
 class SummaryModel;
 class TWaitForm;
 class XmlView;
 
 // The main window: the file-name box with the "Open File" button, the remove button,
-// and the pages "Summary" (the summary list) and "Full Metadata" (the full packet as
-// rendered XML), with the menu items "About" and "Help". Local files dropped on it are
+// and the pages "Summary" (the summary list), "Full Metadata" (the full packet as
+// rendered XML) and "Results" (the result list of a batch of several files), with the
+// menu items "About" and "Help". Local files dropped on it are
 // opened. It is the metadata workflow's view; the workflow works on the thread of the
 // event loop, one action at a time: an action asked for while another runs (from the
 // event loop of a message box, say) runs once that one has ended.
@@ -94,6 +96,7 @@ class TfmMain : public QMainWindow, public WorkflowView {
   QTableView* VT;
   SummaryModel* summary_model_;
   XmlView* WebBrowser1;
+  BatchResults* results_;
   TWaitForm* wait_form_;
 };
 

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "BatchResults.h"
 #include "FileNames.h"
 #include "MessageBox.h"
 #include "SummaryModel.h"
@@ -18,6 +19,7 @@ QWidget* TfmMain::MessageParent() {
 }
 
 void TfmMain::ShowMessage(const std::string& text) {
+  results_->FileMessage(text);
   MessageBox::Information(MessageParent(), QString::fromStdString(text));
 }
 
@@ -29,6 +31,7 @@ void TfmMain::ShowMessageWithNotes(const std::string& text,
 }
 
 void TfmMain::ShowErrorReport(const std::string& text) {
+  results_->FileError(text);
   MessageBox::ErrorReport(MessageParent(), QString::fromStdString(text));
 }
 
@@ -37,14 +40,19 @@ void TfmMain::ShowWaitWindow() {
 }
 
 void TfmMain::SetWaitProgress(int number, int count) {
+  results_->FileNumber(number, count);
   wait_form_->SetProgress(number, count);
 }
 
+// A batch of several files shows its result list.
 void TfmMain::CloseWaitWindow() {
+  results_->BatchEnded();
   wait_form_->ShowWaitWindow(false, false);
+  if (results_->HoldsBatch()) PageControl1->setCurrentWidget(results_->parentWidget());
 }
 
 void TfmMain::SetFileNameBox(const std::string& name) {
+  results_->FileStarted(name);
   edName->setText(FromFileName(name));
 }
 
@@ -65,6 +73,7 @@ void TfmMain::SummaryRowChanged(int index, const SummaryRow& row) {
 }
 
 void TfmMain::ShowFullView(const std::string& path) {
+  results_->FileShown(path);
   WebBrowser1->ShowFile(FromFileName(path));
 }
 

@@ -16,7 +16,9 @@ namespace {
 // the call stack. Past this depth the object asked for is not parsed now and
 // reads as missing; a later, shallower request parses it.
 constexpr int kMaxNestedParses = 64;
-int nestedParses = 0;
+// The depth of the calling thread's stack: engines on other threads parse
+// their own documents and must neither see nor change it.
+thread_local int nestedParses = 0;
 
 class TNestedParse {
  public:

@@ -61,6 +61,44 @@ TEST(CliOptionsTest, ReadsCommandsOptionsAndFiles) {
   }
 }
 
+TEST(CliOptionsTest, ReadsBatchOptions) {
+  const struct {
+    Args args;
+    BatchOptions expected;
+    Args files;
+  } cases[] = {
+      {{"show", "-r", "-j", "3", "--jsonl", "d"},
+       {true, 3, "", "", false, true, BatchOptions::kProgressAuto},
+       {"d"}},
+      {{"remove", "--recursive", "-j7", "--output-dir", "out", "--no-progress", "d"},
+       {true, 7, "out", "", false, false, BatchOptions::kProgressOff},
+       {"d"}},
+      // no FILE needed when names come from --files-from
+      {{"remove", "--jobs=2", "--output-dir=o", "--files-from", "-", "-0", "--progress"},
+       {false, 2, "o", "-", true, false, BatchOptions::kProgressOn},
+       {}},
+      {{"show", "--files-from=list", "--null", "--jobs", "256"},
+       {false, 256, "", "list", true, false, BatchOptions::kProgressAuto},
+       {}},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCliArguments(cases[i].args, &options, &error))
+        << "case " << i << ": " << error;
+    const BatchOptions& got = options.batch;
+    const BatchOptions& want = cases[i].expected;
+    EXPECT_EQ(got.recursive, want.recursive) << "case " << i;
+    EXPECT_EQ(got.jobs, want.jobs) << "case " << i;
+    EXPECT_EQ(got.output_dir, want.output_dir) << "case " << i;
+    EXPECT_EQ(got.files_from, want.files_from) << "case " << i;
+    EXPECT_EQ(got.null_separated, want.null_separated) << "case " << i;
+    EXPECT_EQ(got.jsonl, want.jsonl) << "case " << i;
+    EXPECT_EQ(got.progress, want.progress) << "case " << i;
+    EXPECT_EQ(options.files, cases[i].files) << "case " << i;
+  }
+}
+
 TEST(CliOptionsTest, RefusesUsageErrors) {
   const struct {
     Args args;
@@ -77,6 +115,18 @@ TEST(CliOptionsTest, RefusesUsageErrors) {
       {{"remove", "-o", "x", "-o", "y", "a.pdf"}, "only one output file may be given"},
       {{"remove", "--output=", "a.pdf"}, "the output file name is empty"},
       {{"remove", "-o", "x", "a.pdf", "b.pdf"}, "an output file takes exactly one FILE"},
+      {{"show", "-j", "0", "a.pdf"}, "the number of jobs must be 1 to 256, not '0'"},
+      {{"show", "-j257", "a.pdf"}, "the number of jobs must be 1 to 256, not '257'"},
+      {{"show", "--jobs=2x", "a.pdf"}, "the number of jobs must be 1 to 256, not '2x'"},
+      {{"show", "a.pdf", "-j"}, "option -j needs a value"},
+      {{"show", "--output-dir", "o", "a.pdf"}, "unknown option --output-dir for show"},
+      {{"remove", "--output-dir=", "a.pdf"}, "option --output-dir needs a non-empty value"},
+      {{"remove", "--files-from", "a", "--files-from", "b"},
+       "option --files-from may be given only once"},
+      {{"show", "--json", "--jsonl", "a.pdf"}, "--json and --jsonl exclude each other"},
+      {{"remove", "-o", "x", "--output-dir", "d", "a.pdf"},
+       "-o and --output-dir exclude each other"},
+      {{"show", "-0", "a.pdf"}, "-0 needs --files-from"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     CliOptions options;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ struct CliRun {
   std::string err;
 };
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class CliTest : public ::testing::Test {
  protected:
   CliTest() {
@@ -84,13 +90,23 @@ class CliTest : public ::testing::Test {
   }
   ~CliTest() override { std::filesystem::remove_all(dir_); }
 
-  CliRun RunWith(const std::vector<std::string>& args, bool show_progress = false) {
-    auto engine = std::make_unique<FakeEngine>();
-    engine->files = files_;
+  // Runs the command line with one fake engine per worker over files_; input is
+  // its standard input. Tests compare whole outputs, so a command runs with one
+  // worker (files finish in order) unless a later -j asks for more.
+  CliRun RunWith(std::vector<std::string> args, bool show_progress = false,
+                 const std::string& input = std::string()) {
+    const bool command = !args.empty() && (args[0] == "show" || args[0] == "remove");
+    if (command) args.insert(args.begin() + 1, "--jobs=1");
+    auto make_engine = [this]() -> std::unique_ptr<MetadataEngine> {
+      auto engine = std::make_unique<FakeEngine>();
+      engine->files = files_;
+      return engine;
+    };
     std::ostringstream out, err;
+    std::istringstream in(input);
     CliRun run;
     run.status =
-        RunCli(args, {out, err, std::move(engine), dir_ + "/cache/ostrinel", show_progress});
+        RunCli(args, {out, err, make_engine, dir_ + "/cache/ostrinel", show_progress, &in});
     run.out = out.str();
     run.err = err.str();
     return run;
@@ -207,13 +223,172 @@ TEST_F(CliTest, RemoveReportsEachFileAndFailsWhenAnyFails) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), {}), "original");
 }
 
-TEST_F(CliTest, ProgressLineOnlyForABatchWhenAskedFor) {
-  EXPECT_EQ(RunWith({"show", "a.pdf", "bad.pdf"}, false).err,
-            "bad.pdf: Can't get metadata information!\n");
+// The bar is drawn for a batch when err is a terminal or --progress asks for it,
+// cleared for each file's messages and at the end; never for one file.
+TEST_F(CliTest, ProgressBarOnlyForABatchWhenAskedFor) {
+  const std::string message = "bad.pdf: Can't get metadata information!\n";
+  EXPECT_EQ(RunWith({"show", "a.pdf", "bad.pdf"}, false).err, message);
   EXPECT_EQ(RunWith({"show", "a.pdf"}, true).err, "");
-  EXPECT_EQ(RunWith({"show", "a.pdf", "bad.pdf"}, true).err,
-            "\r\x1b[K[1/2] a.pdf\r\x1b[K[2/2] bad.pdf\r\x1b[K"
-            "bad.pdf: Can't get metadata information!\n");
+  EXPECT_EQ(RunWith({"show", "a.pdf", "bad.pdf", "--no-progress"}, true).err, message);
+  for (const bool terminal : {true, false}) {
+    const std::vector<std::string> args =
+        terminal ? std::vector<std::string>{"show", "a.pdf", "bad.pdf"}
+                 : std::vector<std::string>{"show", "--progress", "a.pdf", "bad.pdf"};
+    const std::string err = RunWith(args, terminal).err;
+    EXPECT_TRUE(err.starts_with("\r\x1b[K[....................] 0/2 files")) << err;
+    EXPECT_NE(err.find("\r\x1b[K" + message), std::string::npos) << err;
+    EXPECT_NE(err.find("2/2 files"), std::string::npos) << err;
+    EXPECT_TRUE(err.ends_with("\r\x1b[K")) << err;
+  }
+}
+
+// The JSON lines of a batch, one parsed object per line.
+std::vector<testing::JsonValue> JsonLines(const std::string& out) {
+  std::vector<testing::JsonValue> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::optional<testing::JsonValue> value = testing::ParseJson(line);
+    if (!value) ADD_FAILURE() << "not JSON: " << line;
+    if (value) lines.push_back(std::move(*value));
+  }
+  return lines;
+}
+
+TEST_F(CliTest, JsonLinesGiveOneObjectPerFileWithItsStatus) {
+  const CliRun run = RunWith({"show", "--jsonl", "a.pdf", "bad.pdf", "broken.pdf", "none.pdf"});
+  EXPECT_EQ(run.status, 1);
+  const std::vector<testing::JsonValue> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  const char* statuses[] = {"ok", "unreadable", "bad-xmp", "ok"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_NE(lines[i].Find("status"), nullptr) << "line " << i;
+    EXPECT_EQ(lines[i].Find("status")->text, statuses[i]) << "line " << i;
+  }
+  // the fields of a --json entry come first
+  EXPECT_EQ(lines[0].members.front().first, "file");
+  EXPECT_EQ(lines[0].Find("summary")->Find("pdf:Producer")->text, "Prod");
+  EXPECT_EQ(lines[0].Find("packet")->text, kShownPacket);
+  EXPECT_EQ(lines[1].Find("message")->text, "Can't get metadata information!");
+}
+
+// Remove's lines say what was removed; the messages on stderr are those of a remove
+// without --jsonl.
+TEST_F(CliTest, RemoveJsonLinesSayWhatWasRemoved) {
+  const std::string a = dir_ + "/a.pdf", none = dir_ + "/none.pdf", bad = dir_ + "/bad.pdf";
+  const std::string broken = dir_ + "/broken.pdf", locked = dir_ + "/locked.pdf";
+  files_[a] = {1, kPacket};
+  files_[none] = {1, ""};
+  files_[bad] = {0, ""};
+  files_[broken] = {1, "<x:xmpmeta><oops></x:xmpmeta>"};
+  files_[locked] = {1, kPacket, 0};  // its metadata cannot be changed
+  for (const std::string& path : {a, none, bad, broken, locked}) std::ofstream(path) << "original";
+  const CliRun run = RunWith({"remove", "--jsonl", a, none, bad, broken, locked});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, a + ": Clear Metadata Information Finished!\n" + none +
+                         ": Clear Metadata Information Finished!\n" + bad +
+                         ": Clear Metadata Information Error!\n" + broken +
+                         ": Clear Metadata Information Finished!\n" + locked +
+                         ": Clear Metadata Information Error!\n");
+  const std::vector<testing::JsonValue> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  const struct {
+    const char* status;
+    std::size_t removed;
+  } expected[] = {{"ok", 1}, {"ok", 0}, {"unreadable", 0}, {"ok", 1}, {"failed", 0}};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].Find("status")->text, expected[i].status) << "line " << i;
+    EXPECT_EQ(lines[i].Find("removed")->items.size(), expected[i].removed) << "line " << i;
+  }
+  EXPECT_EQ(lines[0].Find("removed")->items[0].text, "xmp");
+  // the entry shows the metadata the file held before
+  EXPECT_EQ(lines[0].Find("summary")->Find("pdf:Producer")->text, "Prod");
+}
+
+TEST_F(CliTest, NamesComeFromStandardInputByLineOrNul) {
+  files_["new\nline.pdf"] = {1, ""};
+  CliRun run = RunWith({"show", "--files-from", "-", "bad.pdf"}, false, "a.pdf\n\nnone.pdf\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "a.pdf:\n" + kTable + "\nnone.pdf:\n" + kEmptyTable);
+  EXPECT_EQ(run.err, "bad.pdf: Can't get metadata information!\n");
+  run = RunWith({"show", "--files-from=-", "-0", "--jsonl"}, false,
+                std::string("new\nline.pdf\0a.pdf\0", 19));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<testing::JsonValue> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].Find("file")->text, "new\nline.pdf");
+  // an empty list is no failure
+  EXPECT_EQ(RunWith({"show", "--files-from", "-"}, false, "").status, 0);
+}
+
+// Many workers give the results one worker gives, each file's lines together.
+TEST_F(CliTest, WorkersGiveTheSameResultsInWholeBlocks) {
+  std::vector<std::string> args = {"show", "--jobs", "4"};
+  std::multiset<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".pdf";
+    files_[name] = {i % 5 == 0 ? 0 : 1, i % 2 == 0 ? kPacket : ""};
+    args.push_back(name);
+    if (i % 5 != 0) expected.insert(name + ":\n" + (i % 2 == 0 ? kTable : kEmptyTable));
+  }
+  const CliRun run = RunWith(args);
+  EXPECT_EQ(run.status, 1);
+  std::multiset<std::string> blocks;
+  for (std::size_t start = 0; start < run.out.size();) {
+    const std::size_t end = std::min(run.out.find("\n\n", start), run.out.size());
+    blocks.insert(run.out.substr(start, end + 1 - start));
+    start = end + 2;
+  }
+  EXPECT_EQ(blocks, expected);
+  std::istringstream messages(run.err);
+  int count = 0;
+  for (std::string line; std::getline(messages, line); ++count) {
+    EXPECT_TRUE(line.ends_with(".pdf: Can't get metadata information!")) << line;
+  }
+  EXPECT_EQ(count, 8);
+}
+
+// --output-dir mirrors the tree given to -r and leaves the originals alone; a file
+// that cannot be placed is named and makes the run fail.
+TEST_F(CliTest, OutputDirMirrorsTheInputTree) {
+  const std::filesystem::path in = dir_ + "/in";
+  std::filesystem::create_directories(in / "sub");
+  for (const char* name : {"a.pdf", "sub/b.PDF", "sub/c.txt"}) {
+    std::ofstream(in / name) << "original";
+    files_[(in / name).string()] = {1, kPacket};
+  }
+  const std::string out = dir_ + "/out";
+  const CliRun run = RunWith({"remove", "-r", "-j", "2", "--output-dir", out, in.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadAll(out + "/a.pdf"), "saved:");
+  EXPECT_EQ(ReadAll(out + "/sub/b.PDF"), "saved:");
+  EXPECT_FALSE(std::filesystem::exists(out + "/sub/c.txt"));
+  EXPECT_EQ(ReadAll((in / "a.pdf").string()), "original");
+
+  files_["../up.pdf"] = {1, kPacket};
+  const CliRun refused = RunWith({"remove", "--output-dir", out, "../up.pdf"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.starts_with("../up.pdf: not written: ")) << refused.err;
+}
+
+TEST_F(CliTest, BatchUsageErrors) {
+  const std::filesystem::path in = dir_ + "/in";
+  std::filesystem::create_directories(in);
+  std::ofstream(in / "a.pdf") << "x";
+  std::ofstream(in / "b.pdf") << "x";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"remove", "-r", "-o", "x.pdf", in.string()},
+       "ostrinel: an output file takes exactly one FILE\n"},
+      {{"show", "--files-from", dir_ + "/missing"},
+       "ostrinel: cannot read names from " + dir_ + "/missing: No such file or directory\n"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const CliRun run = RunWith(cases[i].args);
+    EXPECT_EQ(run.status, 2) << "case " << i;
+    EXPECT_EQ(run.err, cases[i].err) << "case " << i;
+  }
 }
 
 TEST_F(CliTest, HelpVersionAndUsageErrors) {
@@ -224,7 +399,10 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
     std::string err_start;
   } cases[] = {
       {{"--version"}, 0, "Ostrinel 2.5.3\n", ""},
-      {{"--help"}, 0, "Usage: ostrinel show [--json] [--xml] FILE...\n", ""},
+      {{"--help"},
+       0,
+       "Usage: ostrinel show [--json | --jsonl] [--xml] [BATCH OPTIONS] FILE...\n",
+       ""},
       {{"show", "--json", "--help"}, 0, "Usage: ", ""},
       {{}, 2, "", "ostrinel: no command given\nUsage: "},
       {{"remove", "-o", "x", "a.pdf", "b.pdf"},
