@@ -57,8 +57,8 @@ TEST_F(BatchResultsTest, ADropOfSeveralFilesListsAndRemovesThemAll) {
   engine_->calls.clear();
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
   EXPECT_EQ(engine_->calls,
-            (std::vector<std::string>{"load " + a, "set ", "save " + a, "release", "load " + none,
-                                      "set ", "save " + none, "release"}));
+            (std::vector<std::string>{"load " + a, "get", "set ", "save " + a, "release",
+                                      "load " + none, "get", "set ", "save " + none, "release"}));
   EXPECT_EQ(Rows(),
             (std::vector<std::string>{"a.pdf|Clear Metadata Information Finished!|XMP metadata",
                                       "bad.pdf|Can't get metadata information!|",
