@@ -30,6 +30,10 @@ std::string EngineAdapter::GetXMPMetadata() {
   return engine_->GetXMPMetadata();
 }
 
+int EngineAdapter::ReadXMPMetadata(std::string& packet) {
+  return engine_->ReadXMPMetadata(packet);
+}
+
 int EngineAdapter::SetXMPMetadata(const std::string& text) {
   return engine_->SetXMPMetadata(text);
 }
@@ -62,6 +66,10 @@ int EngineAdapter::SaveToFile(const std::string& utf8Name, const SaveOptions& op
   engineOptions.Verify = options.verify;
   engineOptions.AbsentKinds = options.absent_kinds;
   return engine_->SaveToFile(utf8Name, engineOptions);
+}
+
+bool EngineAdapter::LastSaveKeptOwner() {
+  return engine_->LastSaveKeptOwner();
 }
 
 void EngineAdapter::ReleaseDocuments() {

@@ -21,11 +21,13 @@ class EngineAdapter final : public MetadataEngine {
 
   int LoadFromFile(const std::string& utf8Name) override;
   std::string GetXMPMetadata() override;
+  int ReadXMPMetadata(std::string& packet) override;
   int SetXMPMetadata(const std::string& text) override;
   std::vector<MetadataFinding> ListFindings() override;
   std::vector<InformationEntry> GetInformation() override;
   int RemoveAllMetadata() override;
   int SaveToFile(const std::string& utf8Name, const SaveOptions& options) override;
+  bool LastSaveKeptOwner() override;
   // Frees every loaded document; the facade's blank document stays selected.
   void ReleaseDocuments() override;
   void SetOpenPassword(const std::string& password) override;

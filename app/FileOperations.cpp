@@ -60,4 +60,10 @@ bool IsExistingDirectory(const std::string& name) {
   return ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+long HardLinkCount(const std::string& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0) return 0;
+  return static_cast<long>(status.st_nlink);
+}
+
 }  // namespace ostrinel

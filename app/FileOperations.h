@@ -19,4 +19,8 @@ std::string GetFileExtension(const std::string& name);
 // True when name is an existing directory (a symbolic link to one counts).
 bool IsExistingDirectory(const std::string& name);
 
+// The number of names (hard links) of the file name (a symbolic link is followed); 0
+// when there is no such file.
+long HardLinkCount(const std::string& name);
+
 }  // namespace ostrinel

@@ -54,6 +54,9 @@ class MetadataEngine {
 
   // The selected document's XMP packet as stored (any bytes); empty when it has none.
   virtual std::string GetXMPMetadata() = 0;
+  // GetXMPMetadata into packet. 1 when read (or there is none); 0 when the packet is
+  // larger than the engine reads (its decoding stopped there; packet empty).
+  virtual int ReadXMPMetadata(std::string& packet) = 0;
 
   // Replaces the selected document's XMP packet by text (the empty text leaves an
   // empty metadata stream). 1 when done; 0 when the document's metadata cannot be
@@ -76,6 +79,9 @@ class MetadataEngine {
   // written (and, when asked, verified), else 0; on 0 the file named utf8Name is as
   // it was.
   virtual int SaveToFile(const std::string& utf8Name, const SaveOptions& options) = 0;
+  // After a SaveToFile that answered 1: false when the file written could not be given
+  // the owner and group of the file it replaced.
+  virtual bool LastSaveKeptOwner() = 0;
 
   // Frees every document loaded from a file; what a later load selects is unaffected.
   virtual void ReleaseDocuments() = 0;

@@ -121,7 +121,12 @@ OpenResult MetadataWorkflow::OpenPdfFile(const std::string& name) {
     return {OpenResult::kNotLoaded, message};
   }
   ResetSummary();
-  const std::string text = CleanXmpText(engine_->GetXMPMetadata());
+  std::string packet;
+  if (engine_->ReadXMPMetadata(packet) != 1) {
+    engine_->ReleaseDocuments();
+    return {OpenResult::kFailed, std::string(kXmpTooLargeMessage)};
+  }
+  const std::string text = CleanXmpText(packet);
   inventory_ = ReadInventory(*engine_, name);
   engine_->ReleaseDocuments();
   view_.InventoryChanged(inventory_);
@@ -188,17 +193,22 @@ void MetadataWorkflow::ShowLoadNotes() {
 
 std::string MetadataWorkflow::ReadXmpText(const std::string& name) {
   std::string packet;
-  if (engine_->LoadFromFile(name) == 1) packet = engine_->GetXMPMetadata();
+  if (engine_->LoadFromFile(name) == 1 && engine_->ReadXMPMetadata(packet) != 1) packet.clear();
   engine_->ReleaseDocuments();
   return CleanXmpText(packet);
 }
 
 bool MetadataWorkflow::RemoveFromLoaded(const std::string& name, const RemoveRequest& request,
                                         RemoveReport* report) {
-  const std::string claims = ConformanceClaimsPacket(engine_->GetXMPMetadata());
+  *report = RemoveReport();
+  std::string packet;
+  if (engine_->ReadXMPMetadata(packet) != 1) {
+    report->notes.emplace_back(kXmpTooLargeMessage);
+    return false;
+  }
+  const std::string claims = ConformanceClaimsPacket(packet);
   std::vector<MetadataFinding> found = engine_->ListFindings();
   for (MetadataFinding& finding : ListExtendedAttributes(name)) found.push_back(finding);
-  *report = RemoveReport();
   report->all = request.all;
   report->claims_kept = !claims.empty();
   SplitFindings(found, request.all, report);
@@ -224,7 +234,11 @@ bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::strin
     options.stamp_mod_date = !request.all;
     options.verify = true;
     options.absent_kinds = AbsentKinds(*report);
+    // A save puts a new file in place of this name; other names keep the old one.
+    const bool otherNames = HardLinkCount(output) > 1;
     ok = engine_->SaveToFile(output, options) > 0;
+    if (ok && otherNames) report->notes.emplace_back(kOtherLinksNote);
+    if (ok && !engine_->LastSaveKeptOwner()) report->notes.emplace_back(kOwnerNotKeptNote);
   }
   engine_->ReleaseDocuments();
   return ok;
@@ -241,7 +255,7 @@ bool MetadataWorkflow::PlanRemove(const std::string& name, const RemoveRequest& 
     const std::string message = PasswordMessage(password_outcome_);
     view_.ShowMessage(message.empty() ? std::string(kCantGetMetadataMessage) : message);
   }
-  if (loaded && !removable) view_.ShowMessage(std::string(kClearErrorMessage));
+  if (loaded && !removable) view_.ShowMessageWithNotes(std::string(kClearErrorMessage), report->notes);
   return removable;
 }
 
@@ -255,7 +269,7 @@ RemoveOutcome MetadataWorkflow::RemoveMetadata(const std::string& output,
                                   &last_report_);
   if (ok) {
     view_.NoteRemoveReport(last_report_);
-    view_.ShowMessage(std::string(kClearFinishedMessage));
+    view_.ShowMessageWithNotes(std::string(kClearFinishedMessage), last_report_.notes);
     summary_.rows.clear();
     view_.SummaryRowsChanged(summary_);
     inventory_ = Inventory();
@@ -263,7 +277,8 @@ RemoveOutcome MetadataWorkflow::RemoveMetadata(const std::string& output,
     current_file_name_.clear();
   } else if (password_outcome_ != PasswordOutcome::kCancelled) {
     const std::string message = PasswordMessage(password_outcome_);
-    view_.ShowMessage(message.empty() ? std::string(kClearErrorMessage) : message);
+    view_.ShowMessageWithNotes(message.empty() ? std::string(kClearErrorMessage) : message,
+                               last_report_.notes);
   }
   view_.CloseWaitWindow();
   return ok ? RemoveOutcome::kFinished : RemoveOutcome::kFailed;

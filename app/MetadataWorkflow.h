@@ -23,6 +23,16 @@ inline constexpr std::string_view kPasswordNeededMessage = "This file needs a pa
 inline constexpr std::string_view kWrongPasswordMessage = "The password is wrong!";
 // Passwords asked for one file before the workflow gives up on it.
 inline constexpr int kMaxPasswordAttempts = 3;
+// A packet that would decode to more than the engine reads (64 MiB) is refused.
+inline constexpr std::string_view kXmpTooLargeMessage =
+    "The XMP metadata is larger than 64 MiB; it is not read.";
+// Notes beside the remove's message.
+inline constexpr std::string_view kOwnerNotKeptNote =
+    "The owner and group of the file could not be kept: it now belongs to you.";
+// The replaced file is gone from this name only; its other names are not known.
+inline constexpr std::string_view kOtherLinksNote =
+    "The file has other names (hard links); they still hold the old content with its "
+    "metadata.";
 inline constexpr std::string_view kApplicationTitle = "Ostrinel";
 inline constexpr std::string_view kNoMetadataText = "<none-metadata/>";
 inline constexpr std::string_view kFullViewFileName = "tempmeta.xml";
@@ -93,7 +103,7 @@ class MetadataWorkflow : private SummaryView {
   // it. False, with *error set, when the file cannot be written.
   bool ShowFullMetadata(const std::string& text, std::string* error);
   // The file's XMP packet cleaned for display (see CleanXmpText); empty when the file
-  // does not load or has none.
+  // does not load or has none, or its packet is too large to read.
   std::string ReadXmpText(const std::string& name);
   // Loads name, takes away what request asks for and saves the document to output,
   // verified. The file written is first made writable for its owner. False when any

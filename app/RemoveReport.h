@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "MetadataEngine.h"
@@ -22,6 +23,10 @@ struct RemoveReport {
   // The source claimed PDF/A or PDF/UA; the written file holds a packet with only those
   // claims in place of the removed one.
   bool claims_kept = false;
+  // Facts about the remove the user should know, one sentence each: why it failed
+  // (a packet too large to read), or what the new file does not carry over (the
+  // owner, other hard links to the old one).
+  std::vector<std::string> notes;
 };
 
 }  // namespace ostrinel

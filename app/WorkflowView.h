@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Inventory.h"
 #include "RemoveReport.h"
@@ -17,6 +18,13 @@ class WorkflowView {
   // An information box with one OK button, titled with the application title; returns
   // once it is dismissed.
   virtual void ShowMessage(const std::string& text) = 0;
+  // A message with notes beside it: facts about the work just done that the user
+  // should know, each one sentence. The window shows them with the message; by
+  // default each note follows the message as a message of its own.
+  virtual void ShowMessageWithNotes(const std::string& text, const std::vector<std::string>& notes) {
+    ShowMessage(text);
+    for (const std::string& note : notes) ShowMessage(note);
+  }
   // The general error report for an error that ended the open of a batch of files.
   virtual void ShowErrorReport(const std::string& text) = 0;
 

@@ -52,6 +52,9 @@ class TfmMain : public QMainWindow, public WorkflowView {
 
   // The view of the workflow.
   void ShowMessage(const std::string& text) override;
+  // One box: the message, then each note in a paragraph of its own.
+  void ShowMessageWithNotes(const std::string& text,
+                            const std::vector<std::string>& notes) override;
   void ShowErrorReport(const std::string& text) override;
   void ShowWaitWindow() override;
   void SetWaitProgress(int number, int count) override;

@@ -31,6 +31,13 @@ void TfmMain::ShowMessage(const std::string& text) {
   MessageBox::Information(MessageParent(), QString::fromStdString(shown));
 }
 
+void TfmMain::ShowMessageWithNotes(const std::string& text,
+                                   const std::vector<std::string>& notes) {
+  std::string shown = text;
+  for (const std::string& note : notes) shown += "\n\n" + note;
+  ShowMessage(shown);
+}
+
 void TfmMain::ShowErrorReport(const std::string& text) {
   results_->FileError(text);
   MessageBox::ErrorReport(MessageParent(), QString::fromStdString(text));

@@ -274,6 +274,8 @@ class TPDFDocument {
   // file is written under a temporary name in the same folder and renamed
   // over the target only when it is complete and flushed, so a failed save
   // leaves the old file as it was. True when the file was written.
+  // SaveKeptOwner tells whether the file kept the owner and group of the
+  // file it replaced.
   bool SaveToFile(const std::u16string& fileName);
   // SaveToFile, with check run on the complete new file (given its path)
   // before it takes the target's place: when check answers false, the new
@@ -326,8 +328,12 @@ class TPDFDocument {
   bool SetXMPMetadata(const std::string& text);
   // The decoded data of the catalog's /Metadata stream when its /Type is the
   // name Metadata and its /Subtype (or /SubType) the name XML; empty
-  // otherwise and when !CanChangeObjects.
+  // otherwise and when !CanChangeObjects. A packet that would decode to more
+  // than kMaxXmpPacketBytes is not inflated further and gives empty bytes.
   std::string GetXMPMetadata();
+  // GetXMPMetadata into packet; false (packet empty) when the packet would
+  // decode to more than kMaxXmpPacketBytes.
+  bool ReadXMPMetadata(std::string& packet);
   // Clears the document and builds a blank one: version 1.4, pages (1), one
   // US Letter page (2), catalog (3), an empty information dictionary (4),
   // the page's content stream (5), and a new /ID. Always true.
@@ -394,6 +400,9 @@ class TPDFDocument {
   std::string Password{kNoPasswordMarker};
   // Size in bytes of the file last loaded or written.
   int64_t SourceFileSize = 0;
+  // The last SaveToFile gave the file the owner and group of the file it
+  // replaced (true when there was none).
+  bool SaveKeptOwner = true;
 };
 
 }  // namespace ostrinel

@@ -81,16 +81,25 @@ bool TPDFDocument::SetXMPMetadata(const std::string& text) {
 }
 
 std::string TPDFDocument::GetXMPMetadata() {
-  if (!CanChangeObjects()) return std::string();
+  std::string packet;
+  ReadXMPMetadata(packet);
+  return packet;
+}
+
+bool TPDFDocument::ReadXMPMetadata(std::string& packet) {
+  packet.clear();
+  if (!CanChangeObjects()) return true;
   auto* stream = PDFCast<TPDFStream>(ReadableObject(GetRoot()->GetValue("Metadata")));
-  if (stream == nullptr) return std::string();
+  if (stream == nullptr) return true;
   TPDFDictionary* dict = stream->GetDictionary();
-  if (dict->GetTypeName() != kMetadataType) return std::string();
+  if (dict->GetTypeName() != kMetadataType) return true;
   if (IsName(dict->GetValue("Subtype", true), kXMLSubtype) ||
       IsName(dict->GetValue("SubType", true), kXMLSubtype)) {
-    return stream->GetDecodedData();
+    bool tooLarge = false;
+    packet = stream->GetDecodedData(kMaxXmpPacketBytes, &tooLarge);
+    return !tooLarge;
   }
-  return std::string();
+  return true;
 }
 
 }  // namespace ostrinel

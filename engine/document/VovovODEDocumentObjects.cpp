@@ -181,7 +181,7 @@ std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
     TPDFDictionary* dict = stream->GetDictionary();
     made->FirstOffset = dict->GetIntegerEntry("First", 0);
     made->ObjectCount = dict->GetIntegerEntry("N", 0);
-    made->DecodedData = stream->GetDecodedData();
+    made->DecodedData = stream->GetDecodedData(kMaxObjectStreamBytes);
     std::string table = made->FirstOffset > 0
                             ? made->DecodedData.substr(0, static_cast<size_t>(made->FirstOffset))
                             : std::string();

@@ -264,8 +264,9 @@ bool TDocumentWriter::AllReadable() {
 }
 
 // Unparsed objects are copied from the file without the bytes that follow
-// their "endobj" (see ScanObjectText); parsed ones are serialised, after
-// encryption when their content is plain.
+// their "endobj" (see ScanObjectText), and only when they are whole; parsed
+// ones, and those that are not whole, are serialised, after encryption when
+// their content is plain.
 bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
   if (!IsWritten(obj)) return true;
   TPDFXRefEntry& entry = document_.XRefEntries[static_cast<size_t>(obj.ObjectNumber)];
@@ -277,7 +278,7 @@ bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
     std::string_view file = ObjectFileText(document_, obj);
     if (file.empty()) return true;
     TPDFObjectScan scan = ScanIndObj(document_, obj);
-    if (ScanMatchesObject(scan, obj)) text = file.substr(scan.Begin, scan.End - scan.Begin);
+    if (ScanMatchesObject(scan, obj)) text = ScannedText(document_, obj, scan);
     fromSource = !text.empty();
   }
   if (text.empty()) {
@@ -354,9 +355,12 @@ bool TPDFDocument::SaveToFile(const std::u16string& fileName) {
 // The replacement file removes its new file when it is destroyed uncommitted.
 bool TPDFDocument::SaveToFile(const std::u16string& fileName,
                               const std::function<bool(const std::string& writtenPath)>& check) {
+  SaveKeptOwner = true;
   try {
     std::unique_ptr<TVovovODEReplacementFile> file = TVovovODEReplacementFile::Create(fileName);
-    if (file == nullptr || !SaveToStream(*file)) return false;
+    if (file == nullptr) return false;
+    SaveKeptOwner = file->OwnerKept();
+    if (!SaveToStream(*file)) return false;
     if (check && !check(file->TemporaryPath())) return false;
     return file->Commit();
   } catch (const std::exception&) {

@@ -140,7 +140,13 @@ bool TPDFIndObj::LocateStreamData(const std::string& text, int64_t& start, int64
   size_t end = text.find("endstream", q);
   if (end == std::string::npos) return LocateDataUpToEndstream(text, d, start, length);
   start = static_cast<int64_t>(d) + 1;
-  length = declared + static_cast<int64_t>(end - q);
+  // White space alone after the data: the blank and line end skipped above
+  // are the separator, the rest is data. Anything else means /Length is
+  // short, and the data runs up to "endstream", its line end included (a
+  // byte of the data that the skip took for a separator stays data).
+  bool blankGap = std::all_of(text.begin() + static_cast<std::ptrdiff_t>(q),
+                              text.begin() + static_cast<std::ptrdiff_t>(end), IsWhite);
+  length = blankGap ? declared + static_cast<int64_t>(end - q) : static_cast<int64_t>(end - d);
   return true;
 }
 

@@ -133,6 +133,8 @@ TPDFObjectScan TScanner::Run() {
   if (number >= 0 && generation >= 0 && NextToken(text_, header) == "obj") {
     scan_.HeaderNumber = number;
     scan_.HeaderGeneration = generation;
+    // Past the header, an "obj" keyword is the next object's.
+    pos_ = header;
   }
   while (pos_ < text_.size() && Step()) {
   }
@@ -187,8 +189,10 @@ bool TScanner::RegularToken() {
   }
   if (token == kEndObj) {
     scan_.End = AfterLineEnd(text_, pos_);
+    scan_.Whole = true;
     return false;
   }
+  if (token == "obj") return false;
   int64_t value = IntegerValue(token);
   if (value >= 0) {
     Token(TTokenKind::Integer, value);
@@ -269,8 +273,9 @@ size_t TScanner::StreamObjectEnd() {
 size_t TScanner::EndAfterEndStream(size_t e) {
   size_t k = e + kEndStream.size();
   while (k < text_.size() && IsWhite(text_[k])) ++k;
-  if (text_.substr(k).starts_with(kEndObj)) return AfterLineEnd(text_, k + kEndObj.size());
-  return text_.size();
+  if (!text_.substr(k).starts_with(kEndObj)) return text_.size();
+  scan_.Whole = true;
+  return AfterLineEnd(text_, k + kEndObj.size());
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ struct TPDFObjectScan {
   // When the end cannot be told, End is the end of the text.
   size_t Begin = 0;
   size_t End = 0;
+  // End lies just after the object's own "endobj": the bytes from Begin to
+  // End are the whole object. False when the text stops first (an extent cut
+  // short) or another object's header "n g obj" comes before any "endobj".
+  bool Whole = false;
   // The numbers of the header "n g obj" at Begin; both -1 when the text does
   // not start with such a header.
   int64_t HeaderNumber = -1;

@@ -199,7 +199,9 @@ void TPDFPageTree::LoadPainter() {
   Painter->SetOnChange(nullptr);
   Painter->ResetPainter();
   Painter->SetOnChange([this] { WriteBackContent(); });
-  if (!ContentStreams.empty()) Painter->LoadContent(ContentStreams.back()->GetDecodedData());
+  if (!ContentStreams.empty()) {
+    Painter->LoadContent(ContentStreams.back()->GetDecodedData(kMaxContentStreamBytes));
+  }
 }
 
 void TPDFPageTree::PreparePage() {

@@ -11,6 +11,13 @@
 namespace ostrinel {
 namespace {
 
+// How far past its extent an object's "endobj" is looked for. A table
+// offset that points early cuts the object before it by a few bytes; an
+// object that needs more is parsed and written from its parsed form, and the
+// bound keeps a file of many damaged objects from costing a scan of the rest
+// of the file each.
+constexpr uint64_t kEndObjSearchBytes = 4096;
+
 // The value of an indirect /Length: the integer the object holds, -1 when it
 // holds anything else or does not exist.
 int64_t IndirectLength(TPDFDocument& document, int32_t objectNumber) {
@@ -55,14 +62,34 @@ std::string_view ObjectFileText(const TPDFDocument& document, const TPDFIndObj& 
   return data.substr(offset, static_cast<uint64_t>(obj.TextLength));
 }
 
+// The file bytes from obj's text on, extra bytes beyond its extent.
+std::string_view FileTextFrom(const TPDFDocument& document, const TPDFIndObj& obj,
+                              uint64_t extra) {
+  std::string_view text = ObjectFileText(document, obj);
+  if (text.empty()) return text;
+  std::string_view data = document.FileData;
+  return data.substr(static_cast<uint64_t>(obj.TextOffset), text.size() + extra);
+}
+
 TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj) {
-  return ScanObjectText(ObjectFileText(document, obj), [&document](int32_t objectNumber) {
+  auto lookup = [&document](int32_t objectNumber) {
     return IndirectLength(document, objectNumber);
-  });
+  };
+  std::string_view text = ObjectFileText(document, obj);
+  TPDFObjectScan scan = ScanObjectText(text, lookup);
+  if (scan.Whole || scan.HeaderNumber < 0) return scan;
+  std::string_view longer = FileTextFrom(document, obj, kEndObjSearchBytes);
+  return longer.size() > text.size() ? ScanObjectText(longer, lookup) : scan;
 }
 
 bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj) {
-  return scan.HeaderNumber == obj.ObjectNumber && scan.HeaderGeneration == obj.Generation;
+  return scan.Whole && scan.HeaderNumber == obj.ObjectNumber &&
+         scan.HeaderGeneration == obj.Generation;
+}
+
+std::string_view ScannedText(const TPDFDocument& document, const TPDFIndObj& obj,
+                             const TPDFObjectScan& scan) {
+  return FileTextFrom(document, obj, kEndObjSearchBytes).substr(scan.Begin, scan.End - scan.Begin);
 }
 
 std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,

@@ -30,14 +30,23 @@ void VisitObjectTree(TPDFObject* root, const std::function<void(TPDFObject*)>& v
 std::string_view ObjectFileText(const TPDFDocument& document, const TPDFIndObj& obj);
 
 // ScanObjectText over obj's file text, an indirect /Length looked up in the
-// document: parsed objects give their value, unparsed ones are scanned.
+// document: parsed objects give their value, unparsed ones are scanned. When
+// the text stops before the object's "endobj" (a table offset a few bytes
+// early cuts the object before it short), the scan runs again over the text
+// with a bounded number of the file's following bytes. Begin and End count
+// from the start of obj's file text and may lie beyond its extent.
 TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj);
 
-// True when scan, of obj's file text, found obj's own header "n g obj", so
-// that the bytes can be copied as they are. A text that holds another header
-// (a damaged table pointing two numbers at one object) parses as null, and
-// the object is taken from its parsed form instead.
+// True when scan, of obj's file text, found obj's own header "n g obj" and
+// its "endobj", so that the bytes can be copied as they are. A text that
+// holds another header (a damaged table pointing two numbers at one object)
+// parses as null, and an object that is not whole is taken from its parsed
+// form instead: a save never copies a piece of an object.
 bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj);
+
+// The bytes of the file from Begin to End of scan, a ScanIndObj of obj.
+std::string_view ScannedText(const TPDFDocument& document, const TPDFIndObj& obj,
+                             const TPDFObjectScan& scan);
 
 // Flags for the object numbers 0..highest: set for every number that a
 // reference chain from the trailer reaches. Objects neither parsed nor in an

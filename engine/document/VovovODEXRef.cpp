@@ -294,7 +294,7 @@ void TPDFXRefReader::ReadStreamEntries(TPDFDictionary* dict, const std::string& 
     auto* item = PDFCast<TPDFNumeric>(w->GetItem(k));
     widths[k] = item != nullptr ? static_cast<int>(item->GetInteger()) : 0;
   }
-  ReportStreamEntries(stream->GetDecodedData(), dict, widths,
+  ReportStreamEntries(stream->GetDecodedData(kMaxXRefStreamBytes), dict, widths,
                       SaturateToInt32(NumberEntry(dict, "Size", 0)));
 }
 

@@ -90,11 +90,17 @@ int TVovovODE::SaveToFile(const std::string& name, const TVovovODESaveOptions& o
     if (document == nullptr) return 0;
     const std::u16string wide = PDFTextToWide(name);
     if (options.StampModDate) document->SetInformation("ModDate", AsciiToWide(CurrentPDFDate()));
-    if (!options.Verify) return document->SaveToFile(wide) ? 1 : 0;
-    auto check = [&](const std::string& writtenPath) {
-      return VerifyWrittenFile(writtenPath, *document, options.AbsentKinds);
-    };
-    return document->SaveToFile(wide, check) ? 1 : 0;
+    bool saved = false;
+    if (!options.Verify) {
+      saved = document->SaveToFile(wide);
+    } else {
+      auto check = [&](const std::string& writtenPath) {
+        return VerifyWrittenFile(writtenPath, *document, options.AbsentKinds);
+      };
+      saved = document->SaveToFile(wide, check);
+    }
+    lastSaveKeptOwner_ = document->SaveKeptOwner;
+    return saved ? 1 : 0;
   });
 }
 
@@ -104,13 +110,21 @@ int TVovovODE::SetXMPMetadata(const std::string& text) {
   });
 }
 
-// A packet read from a mapped file that another program cut short meanwhile
-// holds zeros where the file's bytes were.
 std::string TVovovODE::GetXMPMetadata() {
-  return Guarded(std::string(), [&] {
-    if (selectedDocument_ == nullptr) return std::string();
-    std::string packet = selectedDocument_->GetXMPMetadata();
-    return selectedDocument_->FileData.Faulted() ? std::string() : packet;
+  std::string packet;
+  ReadXMPMetadata(packet);
+  return packet;
+}
+
+// A packet read from a mapped file that another program cut short meanwhile
+// holds zeros where the file's bytes were; it is not handed out.
+int TVovovODE::ReadXMPMetadata(std::string& packet) {
+  packet.clear();
+  return Guarded(0, [&] {
+    if (selectedDocument_ == nullptr) return 1;
+    const bool whole = selectedDocument_->ReadXMPMetadata(packet);
+    if (selectedDocument_->FileData.Faulted()) packet.clear();
+    return whole ? 1 : 0;
   });
 }
 

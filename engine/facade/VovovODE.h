@@ -60,6 +60,9 @@ class TVovovODE {
   // SaveToFile as options say; 0 too when the verification refuses the
   // written file, which is then removed, the target left as it was.
   int SaveToFile(const std::string& name, const TVovovODESaveOptions& options);
+  // After a SaveToFile that answered 1: false when the file written could not
+  // be given the owner and group of the file it replaced.
+  bool LastSaveKeptOwner() const { return lastSaveKeptOwner_; }
   // Replaces the selected document's XMP packet by text, stored
   // uncompressed; the empty text leaves an empty metadata stream. 1 when
   // done; 0 when the document's objects cannot be changed (an encryption the
@@ -70,6 +73,10 @@ class TVovovODE {
   // it has none or it cannot be read, also when the document's file was cut
   // short by another program while it was loaded.
   std::string GetXMPMetadata();
+  // GetXMPMetadata into packet. 1 when read (or there is none); 0 when the
+  // packet would decode to more than kMaxXmpPacketBytes, which is not
+  // inflated further (packet empty).
+  int ReadXMPMetadata(std::string& packet);
 
   // --- Metadata inventory (VovovODEInventory.cpp) ---
 
@@ -150,6 +157,7 @@ class TVovovODE {
   std::string openPassword_;
   bool lastLoadNeedsPassword_ = false;
   std::vector<std::string> lastLoadNotes_;
+  bool lastSaveKeptOwner_ = true;
 };
 
 }  // namespace ostrinel

@@ -11,4 +11,18 @@ namespace ostrinel {
 // one budget.
 inline constexpr size_t kMaxDecodedStreamBytes = size_t{1} << 30;
 
+// Limits for streams whose decoded form is held whole for one purpose, each
+// far above what real files hold and far below what memory allows.
+// An XMP packet is text of a few kilobytes, a few megabytes with a
+// thumbnail; more is no metadata a person reads.
+inline constexpr size_t kMaxXmpPacketBytes = size_t{64} << 20;
+// An object stream holds the texts of its objects, kept decoded for the
+// document's life; writers put at most a few hundred objects in each.
+inline constexpr size_t kMaxObjectStreamBytes = size_t{256} << 20;
+// A cross-reference stream holds a few bytes per object; this covers tens of
+// millions of objects.
+inline constexpr size_t kMaxXRefStreamBytes = size_t{128} << 20;
+// The page content the painter reads whole.
+inline constexpr size_t kMaxContentStreamBytes = size_t{256} << 20;
+
 }  // namespace ostrinel

@@ -60,6 +60,8 @@ class TInflater {
   TInflater& operator=(const TInflater&) = delete;
 
   bool Run(std::string_view data, size_t limit, std::string& out);
+  // Run stopped because the output passed its limit.
+  bool LimitPassed = false;
 
  private:
   void FeedInput(std::string_view data);
@@ -100,32 +102,41 @@ bool TInflater::Run(std::string_view data, size_t limit, std::string& out) {
     if (result == Z_BUF_ERROR && inputDone) break;
     if (result != Z_OK) return false;
     if (produced == buffer.Size) {
-      if (buffer.Size >= cap) return false;
+      if (buffer.Size >= cap) {
+        LimitPassed = true;
+        return false;
+      }
       if (!buffer.Resize(buffer.Size <= cap / 2 ? buffer.Size * 2 : cap)) return false;
     } else if (inputDone) {
       break;
     }
   }
   Ready = false;
-  if (inflateEnd(&Stream) != Z_OK || produced > limit) return false;
+  if (inflateEnd(&Stream) != Z_OK) return false;
+  if (produced > limit) {
+    LimitPassed = true;
+    return false;
+  }
   out.assign(buffer.Data, produced);
   return true;
 }
 
 }  // namespace
 
-std::string FlateDecompress(std::string_view data, size_t limit) {
+std::string FlateDecompress(std::string_view data, size_t limit, bool* limitPassed) {
   if (data.empty()) return {};
   std::string out;
   TInflater inflater;
-  if (!inflater.Run(data, limit, out)) return {};
+  const bool inflated = inflater.Run(data, limit, out);
+  if (limitPassed != nullptr && inflater.LimitPassed) *limitPassed = true;
+  if (!inflated) return {};
   return out;
 }
 
 std::string FlateDecodeWithPredictor(std::string_view data, const TPDFFlateParms& parms,
-                                     size_t limit) {
-  if (parms.Predictor < 2) return FlateDecompress(data, limit);
-  return UndoPredictor(FlateDecompress(data, limit), parms);
+                                     size_t limit, bool* limitPassed) {
+  if (parms.Predictor < 2) return FlateDecompress(data, limit, limitPassed);
+  return UndoPredictor(FlateDecompress(data, limit, limitPassed), parms);
 }
 
 // uLong is 64 bits wide on the platforms built for, so one call takes any

@@ -123,7 +123,7 @@ void TPDFLZWDecompressor::DecodeCodes() {
 }
 
 std::string TPDFLZWDecompressor::Decode(std::string_view data, const TPDFLZWParms& parms,
-                                        size_t limit) {
+                                        size_t limit, bool* limitPassed) {
   Input = data;
   BitPosition = 0;
   Limit = limit;
@@ -133,7 +133,10 @@ std::string TPDFLZWDecompressor::Decode(std::string_view data, const TPDFLZWParm
   Table.assign(kTableSize, TEntry{});
   Previous = Current = TEntry{};
   DecodeCodes();
-  if (Overflow) return {};
+  if (Overflow) {
+    if (limitPassed != nullptr) *limitPassed = true;
+    return {};
+  }
   if (parms.Predictor < 2) return std::move(Output);
   return UndoPredictor(Output, parms);
 }

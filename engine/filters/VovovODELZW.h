@@ -31,9 +31,10 @@ class TPDFLZWDecompressor {
   // Decodes `data` up to its end code, or up to the last whole code when the
   // end code is missing, then undoes the predictor of `parms` (see
   // UndoPredictor). Never fails: bad codes give what the table makes of
-  // them. Output that would pass `limit` bytes gives empty bytes.
+  // them. Output that would pass `limit` bytes gives empty bytes and sets
+  // *limitPassed (when given).
   std::string Decode(std::string_view data, const TPDFLZWParms& parms,
-                     size_t limit = kMaxDecodedStreamBytes);
+                     size_t limit = kMaxDecodedStreamBytes, bool* limitPassed = nullptr);
 
  private:
   // Where a table string lies in the output (strings of codes below 256 are

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "filters/VovovODEDecodeLimit.h"
+
 namespace ostrinel {
 
 class TPDFStructure;
@@ -277,8 +279,10 @@ class TPDFStream : public TPDFObject {
   void SetRawData(const std::string& data);
   // Stores unfiltered data: SetRawData, then DeleteKey("Filter").
   void SetData(const std::string& data);
-  // The raw data run through the stream's filter chain.
-  std::string GetDecodedData();
+  // The raw data run through the stream's filter chain. A filter whose
+  // output would pass limit bytes stops there and gives empty bytes, as
+  // damaged data does; *limitPassed (when given) is then set.
+  std::string GetDecodedData(size_t limit = kMaxDecodedStreamBytes, bool* limitPassed = nullptr);
 
   // The decoded object-stream record cached on this stream; the document
   // owns it and keeps it alive as long as the stream.

@@ -62,12 +62,16 @@ TPDFFlateParms ReadPredictorParms(TPDFDictionary* parms) {
   return result;
 }
 
-std::string ApplyFilter(const std::string& name, TPDFDictionary* parms, const std::string& data) {
+// Every stage gets the whole limit: ASCII85 at most quadruples its input,
+// the hex and predictor stages shrink theirs, and the expanding ones stop at
+// the limit.
+std::string ApplyFilter(const std::string& name, TPDFDictionary* parms, const std::string& data,
+                        size_t limit, bool* limitPassed) {
   if (name == "FlateDecode" || name == "Fl") {
-    if (parms == nullptr) return FlateDecompress(data);
+    if (parms == nullptr) return FlateDecompress(data, limit, limitPassed);
     TPDFFlateParms flate = ReadPredictorParms(parms);
-    if (flate.Predictor < 2) return FlateDecompress(data);
-    return FlateDecodeWithPredictor(data, flate);
+    if (flate.Predictor < 2) return FlateDecompress(data, limit, limitPassed);
+    return FlateDecodeWithPredictor(data, flate, limit, limitPassed);
   }
   if (name == "ASCII85Decode" || name == "A85") return DecodeASCII85(data);
   if (name == "ASCIIHexDecode" || name == "AHx") return DecodeASCIIHex(data);
@@ -80,20 +84,25 @@ std::string ApplyFilter(const std::string& name, TPDFDictionary* parms, const st
       earlyChange = parms->GetIntegerEntry("EarlyChange", 1);
     }
     lzw.EarlyChange = earlyChange == 1;
-    return lzw.Decode(data, lzwParms);
+    return lzw.Decode(data, lzwParms, limit, limitPassed);
   }
   return data;
 }
 
 }  // namespace
 
-std::string TPDFStream::GetDecodedData() {
+std::string TPDFStream::GetDecodedData(size_t limit, bool* limitPassed) {
   TFilterList filters = ReadFilterNames(dictionary_);
-  if (filters.empty()) return rawData_;
-  AttachParameters(dictionary_, filters);
   std::string data = rawData_;
-  for (const auto& [name, parms] : filters) data = ApplyFilter(name, parms, data);
-  return data;
+  if (!filters.empty()) {
+    AttachParameters(dictionary_, filters);
+    for (const auto& [name, parms] : filters) {
+      data = ApplyFilter(name, parms, data, limit, limitPassed);
+    }
+  }
+  if (data.size() <= limit) return data;
+  if (limitPassed != nullptr) *limitPassed = true;
+  return std::string();
 }
 
 }  // namespace ostrinel

@@ -52,6 +52,15 @@ std::optional<std::string> FollowLinks(std::string path) {
 
 // Makes the renamed entry itself durable; file systems that cannot sync a
 // folder still keep the rename, so a failure here is not a failed save.
+// Gives the new file the owner and group of the file it replaces. True when
+// both are the target's afterwards.
+bool TakeOwner(int handle, const struct stat& target) {
+  struct stat made;
+  if (::fstat(handle, &made) != 0) return false;
+  if (made.st_uid == target.st_uid && made.st_gid == target.st_gid) return true;
+  return ::fchown(handle, target.st_uid, target.st_gid) == 0;
+}
+
 void SyncFolder(const std::string& folder) {
   int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return;
@@ -76,11 +85,15 @@ std::unique_ptr<TVovovODEReplacementFile> TVovovODEReplacementFile::Create(
     std::string temporary = prefix + MakeRandomTag() + ".tmp";
     int handle = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (handle >= 0) {
-      // Best effort: some file systems (FAT) refuse modes, and the content
-      // matters more than the bits.
+      // Best effort: some file systems (FAT) refuse owners and modes, and
+      // the content matters more than the bits; a lost owner is reported.
+      // The owner goes first: a change of owner may clear mode bits.
+      const bool ownerKept = !exists || TakeOwner(handle, info);
       if (exists) ::fchmod(handle, (info.st_mode & 0777) | S_IWUSR);
-      return std::unique_ptr<TVovovODEReplacementFile>(
+      std::unique_ptr<TVovovODEReplacementFile> file(
           new TVovovODEReplacementFile(handle, std::move(temporary), std::move(*path)));
+      file->ownerKept_ = ownerKept;
+      return file;
     }
     if (errno != EEXIST && errno != EINTR) return nullptr;
   }

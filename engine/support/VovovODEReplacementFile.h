@@ -16,8 +16,10 @@ namespace ostrinel {
 //
 // A target that is a symbolic link is followed (to its last link), so the
 // link stays a link and the file it names gets the new content. When the
-// target exists, the new file takes its permission bits, with write access
-// for the owner added.
+// target exists, the new file takes its owner and group, and its permission
+// bits with write access for the owner added. Where the owner cannot be
+// given (a user other than root saving over another user's file), the new
+// file keeps its creator's, and OwnerKept says so.
 class TVovovODEReplacementFile final : public TVovovODEStream {
  public:
   // The replacement for the file named target, or nil when no new file can
@@ -38,6 +40,10 @@ class TVovovODEReplacementFile final : public TVovovODEStream {
   // no more writes.
   bool Commit();
 
+  // False when the target exists and the new file could not be given its
+  // owner and group.
+  bool OwnerKept() const { return ownerKept_; }
+
   // The path of the new file while it exists.
   const std::string& TemporaryPath() const { return temporaryPath_; }
 
@@ -46,6 +52,7 @@ class TVovovODEReplacementFile final : public TVovovODEStream {
   void Discard();
 
   int handle_;
+  bool ownerKept_ = true;
   std::string temporaryPath_;
   std::string targetPath_;
 };

@@ -199,6 +199,26 @@ TEST_F(MetadataWorkflowTest, ErrorInAnOpenEndsTheBatchAndIsReportedAfterIt) {
   EXPECT_FALSE(std::filesystem::exists(FullViewPath()));
 }
 
+// A packet too large to read: the open ends with the error, and the remove writes
+// nothing and says why beside its error message.
+TEST_F(MetadataWorkflowTest, PacketTooLargeIsRefusedInOpenAndRemove) {
+  FakeEngine::File huge{1, Packet("Huge")};
+  huge.packet_too_large = true;
+  const std::string file = AddPdf("huge.pdf", huge);
+
+  workflow_->OpenFiles({file});
+  ASSERT_FALSE(view_.log.empty());
+  EXPECT_EQ(view_.log.back(), "error " + std::string(kXmpTooLargeMessage));
+  EXPECT_FALSE(std::filesystem::exists(FullViewPath()));
+
+  view_.log.clear();
+  EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kFailed);
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"wait", "message Clear Metadata Information Error!",
+                                                  "message " + std::string(kXmpTooLargeMessage),
+                                                  "close"}));
+  EXPECT_EQ(ReadFile(file), "original");
+}
+
 TEST_F(MetadataWorkflowTest, FullViewThatCannotBeWrittenEndsTheBatch) {
   std::ofstream(dir_ + "/cache") << "a file where the folder should be";
   workflow_->OpenFiles({AddPdf("a.pdf", {1, Packet("A")}), AddPdf("b.pdf")});
@@ -355,6 +375,34 @@ TEST_F(MetadataWorkflowTest, RemoveModes) {
     EXPECT_EQ(std::count(engine_->calls.begin(), engine_->calls.end(), "remove all"),
               cases[i].all ? 1 : 0)
         << at;
+  }
+}
+
+// What the user must know after a remove comes beside the message: other names of
+// the file still hold the old content, the file now belongs to someone else.
+TEST_F(MetadataWorkflowTest, RemoveNotesOtherNamesAndALostOwner) {
+  const std::string finished = "message Clear Metadata Information Finished!";
+  const std::string otherNames = "message " + std::string(kOtherLinksNote);
+  const std::string ownerLost = "message " + std::string(kOwnerNotKeptNote);
+  const struct {
+    bool linked;
+    bool ownerKept;
+    std::vector<std::string> log;
+  } cases[] = {
+      {false, true, {"wait", finished, "close"}},
+      {true, true, {"wait", finished, otherNames, "close"}},
+      {false, false, {"wait", finished, ownerLost, "close"}},
+      {true, false, {"wait", finished, otherNames, ownerLost, "close"}},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    FakeEngine::File loaded{1, Packet("P")};
+    loaded.owner_kept = cases[i].ownerKept;
+    const std::string file = AddPdf("file" + std::to_string(i) + ".pdf", loaded);
+    if (cases[i].linked) std::filesystem::create_hard_link(file, file + ".link");
+    workflow_->SetCurrentFileName(file);
+    view_.log.clear();
+    EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kFinished) << "row " << i;
+    EXPECT_EQ(view_.log, cases[i].log) << "row " << i;
   }
 }
 

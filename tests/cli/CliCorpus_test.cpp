@@ -64,7 +64,7 @@ class CliCorpusTest : public ::testing::Test {
     for (CorpusFile& file : testing::LoadCorpus()) {
       if (file.Field("has_xmp") == "yes") files_.push_back(std::move(file));
     }
-    if (files_.empty()) GTEST_SKIP() << "no corpus";
+    if (files_.empty()) GTEST_SKIP() << "no corpus at " << ostrinel::testing::CorpusDir();
     if (!testing::HaveTool("exiftool") || !testing::HaveTool("qpdf")) {
       GTEST_SKIP() << "exiftool or qpdf is not installed";
     }

@@ -24,6 +24,8 @@ class FakeEngine : public MetadataEngine {
     std::vector<InformationEntry> information = {};  // the information dictionary
     std::vector<MetadataFinding> findings = {};  // besides the ones of xmp and information
     int remove_all_answer = 1;  // RemoveAllMetadata's answer; 1 also empties everything
+    bool packet_too_large = false;  // ReadXMPMetadata answers 0
+    bool owner_kept = true;         // LastSaveKeptOwner's answer
   };
 
   int LoadFromFile(const std::string& name) override {
@@ -46,6 +48,12 @@ class FakeEngine : public MetadataEngine {
   std::string GetXMPMetadata() override {
     calls.push_back("get");
     return selected_.xmp;
+  }
+
+  int ReadXMPMetadata(std::string& packet) override {
+    calls.push_back("get");
+    packet = selected_.packet_too_large ? std::string() : selected_.xmp;
+    return selected_.packet_too_large ? 0 : 1;
   }
 
   int SetXMPMetadata(const std::string& text) override {
@@ -92,6 +100,8 @@ class FakeEngine : public MetadataEngine {
     out << "saved:" << selected_.xmp;
     return out.flush() ? 1 : 0;
   }
+
+  bool LastSaveKeptOwner() override { return selected_.owner_kept; }
 
   void ReleaseDocuments() override {
     calls.push_back("release");

@@ -109,7 +109,7 @@ std::string CheckObject(TPDFDocument& doc, const QpdfEntry& entry, const CorpusF
 // object is listed (a free entry of a newer section deletes an older one).
 TEST(DocumentCorpusTest, FindsAndParsesEveryObjectQpdfListsAndNoOther) {
   std::vector<CorpusFile> corpus = LoadCorpus();
-  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  if (corpus.empty()) GTEST_SKIP() << "no corpus at " << ostrinel::testing::CorpusDir();
   int checked = 0;
   for (const CorpusFile& file : corpus) {
     auto xref = RunTool({"qpdf", "--show-xref", file.path});

@@ -110,7 +110,7 @@ std::optional<int> QpdfPageCount(const CorpusFile& file) {
 
 TEST(DocumentLoadingCorpusTest, EveryFileLoadsWithThePredictedAnswer) {
   const std::vector<CorpusFile> corpus = LoadCorpus();
-  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  if (corpus.empty()) GTEST_SKIP() << "no corpus at " << ostrinel::testing::CorpusDir();
   int predictions = 0;
   int pageCounts = 0;
   for (const CorpusFile& file : corpus) {

@@ -186,6 +186,26 @@ TEST(DocumentMetadataTest, XmpStreamReadAndReplaced) {
   }
 }
 
+// A packet is read up to kMaxXmpPacketBytes decoded; one that inflates past
+// that is refused, not inflated further, and can still be replaced.
+TEST(DocumentMetadataTest, PacketLargerThanTheLimitIsRefused) {
+  const struct {
+    size_t size;
+    bool read;
+  } cases[] = {{kMaxXmpPacketBytes, true}, {kMaxXmpPacketBytes + 1, false}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string flate = Deflate(std::string(cases[i].size, ' '));
+    std::map<int, std::string> objects = OnePage("/Metadata 10 0 R");
+    objects[10] = "stream:/Type /Metadata /Subtype /XML /Filter /FlateDecode|" + flate;
+    auto doc = Load(objects);
+    std::string packet = "left over";
+    EXPECT_EQ(doc->ReadXMPMetadata(packet), cases[i].read) << "row " << i;
+    EXPECT_EQ(packet.size(), cases[i].read ? cases[i].size : 0u) << "row " << i;
+    EXPECT_TRUE(doc->SetXMPMetadata(std::string())) << "row " << i;
+    EXPECT_TRUE(doc->ReadXMPMetadata(packet)) << "row " << i;
+  }
+}
+
 // An /Encrypt entry of a handler the engine does not know: nothing can be
 // decrypted or encrypted, so nothing is read or changed.
 TEST(DocumentMetadataTest, UnknownEncryptionChangesNothing) {

@@ -99,9 +99,11 @@ std::u16string Wide(const std::string& path) {
 // the way out. The saved file must give the same text to pdftotext, and the
 // same decrypted objects to the engine, as its source.
 TEST(SaveEncryptedCorpusTest, DecryptedObjectsAreEncryptedAgain) {
+  const std::vector<CorpusFile> corpus = LoadCorpus();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus at " << testing::CorpusDir();
   if (!HaveTool("qpdf") || !HaveTool("pdftotext")) GTEST_SKIP() << "reference tools missing";
   int saved = 0;
-  for (const CorpusFile& file : LoadCorpus()) {
+  for (const CorpusFile& file : corpus) {
     if (file.Field("user_password") != "empty") continue;
     TPDFDocument doc;
     if (!Load(doc, file.path) || doc.GetEncryptionState() != 1) continue;

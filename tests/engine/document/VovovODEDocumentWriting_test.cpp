@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,49 @@ TEST(SaveToStreamTest, OldVersionOfAnUpdatedObjectIsNotCopied) {
   EXPECT_EQ(out.find("OLD PACKET"), std::string::npos);
   EXPECT_NE(out.find("NEW PACKET"), std::string::npos);
   EXPECT_EQ(ReadWritten(out).trailer, "<<\n/Size 4\n/Root 1 0 R\n>>\n");
+}
+
+// Every object text of a written file, from "n g obj" to the next object
+// or the table: each must end with its own "endobj".
+void ExpectEveryObjectWhole(const std::string& out, const std::string& label) {
+  TWritten written = ReadWritten(out);
+  std::vector<size_t> starts;
+  for (const std::string& entry : written.entries) {
+    if (entry.substr(17) == "n \n") starts.push_back(std::stoull(entry.substr(0, 10)));
+  }
+  std::sort(starts.begin(), starts.end());
+  starts.push_back(out.rfind("xref\n0 "));
+  for (size_t k = 0; k + 1 < starts.size(); ++k) {
+    std::string text = out.substr(starts[k], starts[k + 1] - starts[k]);
+    EXPECT_TRUE(text.ends_with("endobj\n") || text.ends_with("endobj\r") ||
+                text.ends_with("endobj\r\n"))
+        << label << ": " << text;
+  }
+}
+
+// startxref a few bytes off: the table is still found (repaired), and the
+// object before it, whose extent the offset cuts short or lengthens, is
+// written whole: copied up to its "endobj" or written from its parsed form,
+// never cut inside its "endobj".
+TEST(SaveToStreamTest, ObjectBeforeAShiftedTableIsWrittenWhole) {
+  TinyPdf pdf = CatalogFile("/Font 3 0 R /Data 4 0 R ");
+  pdf.Stream(4, "", "stream data");
+  pdf.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  int64_t table = pdf.Table("/Root 1 0 R");
+  for (int shift = -5; shift <= 5; ++shift) {
+    TVovovODEMemoryStream source(pdf.Finish(table + shift));
+    TPDFDocument doc;
+    std::string label = "shift " + std::to_string(shift);
+    if (!doc.LoadFromStream(source)) {
+      ADD_FAILURE() << label << " does not load";
+      continue;
+    }
+    std::string out = Save(doc);
+    ExpectEveryObjectWhole(out, label);
+    EXPECT_EQ(InUse(out), (std::set<int>{1, 2, 3, 4})) << label;
+    EXPECT_EQ(TextOf(doc, 3), "<<\n/Type /Font\n/Subtype /Type1\n/BaseFont /Helvetica\n>>\n")
+        << label;
+  }
 }
 
 // Catalog, page tree and page in object stream 4, read through the

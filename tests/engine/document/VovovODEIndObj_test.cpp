@@ -96,7 +96,8 @@ TEST(ParseTest, ReadsTheObjectAfterItsHeader) {
 }
 
 TEST(ParseTest, CutsStreamDataByLengthAndEndstream) {
-  const std::string data = "01234567890123456789";
+  // 20 bytes with a line end at 10 and a blank at 16.
+  const std::string data = "0123456789\n12345 789";
   struct Case {
     const char* shows;
     std::string length;  // the /Length entry of object 1
@@ -106,8 +107,11 @@ TEST(ParseTest, CutsStreamDataByLengthAndEndstream) {
       {"exact-length", "20", "\nendstream", data},
       // Object 2 comes later in the file.
       {"indirect-length", "2 0 R", "\nendstream", data},
-      // Too short: the data runs up to "endstream", its line end included.
+      // Too short: the data runs up to "endstream", its line end included;
+      // a line end or blank of the data where /Length ends stays data.
       {"length-10-bytes-short", "10", "\nendstream", data + "\n"},
+      {"length-short-at-a-blank", "16", "\r\nendstream", data + "\r\n"},
+      {"length-short-at-a-digit", "5", "\nendstream", data + "\n"},
       // One blank is skipped, and the rest up to "endstream" is data.
       {"two-blanks-and-crlf", "20", "  \r\nendstream", data + "  \r"},
       // Too long, past "endstream": the data ends at the first "endstream",

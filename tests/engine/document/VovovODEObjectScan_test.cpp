@@ -19,6 +19,8 @@ TEST(ScanObjectTextTest, FindsTheObjectsBytesAndItsReferences) {
     // The expected object bytes: text.substr(begin, end - begin).
     std::string bytes;
     std::vector<int32_t> references;
+    // The bytes end with the object's own "endobj".
+    bool whole = true;
   } cases[] = {
       // A dictionary; the bytes after "endobj" and its line end are not the object's.
       {"1 0 obj\n<< /A 2 0 R /B [3 0 R 4 5 R] >>\nendobj\n7 0 obj\nold\nendobj\n",
@@ -65,18 +67,26 @@ TEST(ScanObjectTextTest, FindsTheObjectsBytesAndItsReferences) {
        "1 0 obj << /D << /Length 1 >> /Length 3 >> stream\nabc\nendstream endobj",
        {}},
       // The end cannot be told: no "endobj", no line end after "stream",
-      // "endstream" without "endobj" after it, an unterminated string.
-      {"1 0 obj << /A 2 0 R >>", "1 0 obj << /A 2 0 R >>", {2}},
+      // "endstream" without "endobj" after it, an unterminated string, the
+      // text cut inside "endobj", another object's header first.
+      {"1 0 obj << /A 2 0 R >>", "1 0 obj << /A 2 0 R >>", {2}, false},
       {"1 0 obj << >> stream abc endstream endobj x",
        "1 0 obj << >> stream abc endstream endobj x",
-       {}},
+       {},
+       false},
       {"1 0 obj << /Length 3 >> stream\nabc\nendstream\n2 0 obj",
        "1 0 obj << /Length 3 >> stream\nabc\nendstream\n2 0 obj",
-       {}},
-      {"1 0 obj (abc endobj 2 0 R", "1 0 obj (abc endobj 2 0 R", {}},
+       {},
+       false},
+      {"1 0 obj (abc endobj 2 0 R", "1 0 obj (abc endobj 2 0 R", {}, false},
+      {"1 0 obj << /Type /Font >>\nen", "1 0 obj << /Type /Font >>\nen", {}, false},
+      {"1 0 obj << /A 2 0 R >>\n3 0 obj 4 0 R endobj",
+       "1 0 obj << /A 2 0 R >>\n3 0 obj 4 0 R endobj",
+       {2},
+       false},
       // No digit at all: the whole text.
-      {"garbage", "garbage", {}},
-      {"", "", {}},
+      {"garbage", "garbage", {}, false},
+      {"", "", {}, false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string& text = cases[i].text;
@@ -85,6 +95,7 @@ TEST(ScanObjectTextTest, FindsTheObjectsBytesAndItsReferences) {
     ASSERT_LE(scan.End, text.size()) << "row " << i;
     EXPECT_EQ(text.substr(scan.Begin, scan.End - scan.Begin), cases[i].bytes) << "row " << i;
     EXPECT_EQ(scan.References, cases[i].references) << "row " << i;
+    EXPECT_EQ(scan.Whole, cases[i].whole) << "row " << i;
   }
 }
 

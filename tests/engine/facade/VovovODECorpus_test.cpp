@@ -209,7 +209,7 @@ class RemoveCorpusTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(RemoveCorpusTest, SavedCopyKeepsPagesTextAndEncryptionWithoutThePacket) {
   const std::vector<CorpusFile> corpus = LoadCorpus();
-  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  if (corpus.empty()) GTEST_SKIP() << "no corpus at " << ostrinel::testing::CorpusDir();
   TempDir dir;
   int checked = 0;
   for (size_t i = static_cast<size_t>(GetParam()); i < corpus.size(); i += kShards) {

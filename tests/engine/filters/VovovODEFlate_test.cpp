@@ -90,12 +90,21 @@ TEST(FlateDecompressTest, DataThatStopsEarlyGivesWhatWasInflated) {
 TEST(FlateDecompressTest, OutputPastTheLimitGivesNothing) {
   const std::string plain(1 << 20, 'a');
   const std::string data = Deflate(plain);
-  EXPECT_EQ(FlateDecompress(data, plain.size()).size(), plain.size());
-  EXPECT_EQ(FlateDecompress(data, plain.size() - 1), "");
+  bool passed = false;
+  EXPECT_EQ(FlateDecompress(data, plain.size(), &passed).size(), plain.size());
+  EXPECT_FALSE(passed);
+  EXPECT_EQ(FlateDecompress(data, plain.size() - 1, &passed), "");
+  EXPECT_TRUE(passed);
   // A bomb: about 16 KB that would inflate to 16 MB, against a 1 MB budget.
   const std::string bomb = Deflate(std::string(16 << 20, '\0'));
   EXPECT_LT(bomb.size(), 20000u);
-  EXPECT_EQ(FlateDecompress(bomb, 1 << 20), "");
+  passed = false;
+  EXPECT_EQ(FlateDecompress(bomb, 1 << 20, &passed), "");
+  EXPECT_TRUE(passed);
+  // Damaged data is no passed limit.
+  passed = false;
+  EXPECT_EQ(FlateDecompress(data.substr(1), plain.size(), &passed), "");
+  EXPECT_FALSE(passed);
 }
 
 TEST(FlateDecodeWithPredictorTest, InflatesThenUndoesThePredictor) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -126,6 +127,51 @@ TEST(ReplacementFileTest, WithoutCommitTheTargetStaysAndTheNewFileGoes) {
   EXPECT_FALSE(fs::exists(temporary));
   EXPECT_EQ(ReadAll(target), "old");
   EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+// An unprivileged owner and group that root can give files to.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+struct stat StatOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info;
+}
+
+// Root cleaning another user's file: the new file belongs to that user. A
+// user who may not give files away (here root turned into kOtherUser in a
+// child) still replaces the file, which then is theirs, and is told so.
+TEST(ReplacementFileTest, KeepsOwnerAndGroupOrSaysItCouldNot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  TempDir dir;
+  fs::path target = dir.Write("doc.pdf", "old");
+  ASSERT_EQ(::chown(target.c_str(), kOtherUser, kOtherGroup), 0);
+  auto file = TVovovODEReplacementFile::Create(AsciiWide(target.string()));
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->OwnerKept());
+  ASSERT_TRUE(file->Write("new", 3) == 3 && file->Commit());
+  EXPECT_EQ(StatOf(target).st_uid, kOtherUser);
+  EXPECT_EQ(StatOf(target).st_gid, kOtherGroup);
+
+  ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
+  ::chmod(target.c_str(), 0666);
+  ::chmod(dir.path().c_str(), 0777);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0) ::_exit(3);
+    auto replacement = TVovovODEReplacementFile::Create(AsciiWide(target.string()));
+    if (replacement == nullptr || replacement->Write("newer", 5) != 5) ::_exit(4);
+    const bool kept = replacement->OwnerKept();
+    ::_exit(replacement->Commit() ? (kept ? 1 : 0) : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadAll(target), "newer");
+  EXPECT_EQ(StatOf(target).st_uid, kOtherUser);
 }
 
 }  // namespace
