@@ -19,11 +19,7 @@ namespace {
 
 using testing::WindowTest;
 
-const std::string kPacket =
-    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-    "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
-    "rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"><pdf:Producer>P"
-    "</pdf:Producer></rdf:Description></rdf:RDF></x:xmpmeta>";
+const std::string kPacket = testing::ProducerPacket("P");
 
 class BatchResultsTest : public WindowTest {
  protected:
