@@ -10,6 +10,7 @@
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEObjectHeaderScan.h"
+#include "filters/VovovODEDecodeLimit.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEIntegerSet.h"
 
@@ -199,7 +200,7 @@ bool TPDFDocument::AddRepairedObjectStreams(const TPDFObjectHeaderScan& scan) {
     if (first <= 0 || count <= 0) continue;
     TPDFStructure store;
     auto* table = PDFCast<TPDFArray>(
-        store.ParseObject("[ " + stream->GetDecodedData().substr(0, static_cast<size_t>(first)) + " ]"));
+        store.ParseObject("[ " + stream->GetDecodedData(kMaxObjectStreamBytes).substr(0, static_cast<size_t>(first)) + " ]"));
     if (table == nullptr) continue;
     for (int32_t k = 0; k < count && 2 * k < table->Count(); ++k) {
       auto* number = PDFCast<TPDFNumeric>(table->GetItem(2 * k));

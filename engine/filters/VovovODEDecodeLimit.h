@@ -24,5 +24,11 @@ inline constexpr size_t kMaxObjectStreamBytes = size_t{256} << 20;
 inline constexpr size_t kMaxXRefStreamBytes = size_t{128} << 20;
 // The page content the painter reads whole.
 inline constexpr size_t kMaxContentStreamBytes = size_t{256} << 20;
+// A JPEG image behind other filters, decoded whole to cut its metadata
+// segments; a page scanned at 600 dpi is a few tens of megabytes.
+inline constexpr size_t kMaxJpegImageBytes = size_t{256} << 20;
+// An attachment without /Params /Size is inflated only to count its bytes
+// for a finding; past this the count says "more than".
+inline constexpr size_t kMaxCountedAttachmentBytes = size_t{64} << 20;
 
 }  // namespace ostrinel

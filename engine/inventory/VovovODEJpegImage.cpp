@@ -4,6 +4,7 @@
 
 #include "filters/VovovODEASCII85.h"
 #include "filters/VovovODEASCIIHex.h"
+#include "filters/VovovODEDecodeLimit.h"
 #include "filters/VovovODEFlate.h"
 #include "structure/VovovODEStructure.h"
 
@@ -86,7 +87,7 @@ bool CanRewriteJpegStream(TPDFStream* stream) {
 // is the JPEG file.
 std::string_view ReadJpegBytes(TPDFStream* stream, std::string& decoded) {
   if (ReadFilters(stream).size() == 1) return stream->GetRawData();
-  decoded = stream->GetDecodedData();
+  decoded = stream->GetDecodedData(kMaxJpegImageBytes);
   return decoded;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "document/VovovODEDocument.h"
+#include "filters/VovovODEDecodeLimit.h"
 #include "inventory/VovovODEDocumentWalk.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
@@ -29,8 +30,13 @@ std::string FileDetail(TPDFDictionary* spec, TPDFStream* file) {
   auto* params = PDFCast<TPDFDictionary>(file->GetDictionary()->GetValue("Params", true));
   // /Size spares inflating a large attachment just to count its bytes.
   int64_t size = params != nullptr ? params->GetIntegerEntry("Size", -1) : -1;
-  if (size < 0) size = static_cast<int64_t>(file->GetDecodedData().size());
-  std::string detail = (name.empty() ? "no name" : name) + ", " + std::to_string(size) + " bytes";
+  bool tooLarge = false;
+  if (size < 0) {
+    size = static_cast<int64_t>(file->GetDecodedData(kMaxCountedAttachmentBytes, &tooLarge).size());
+  }
+  std::string detail = (name.empty() ? "no name" : name) + ", ";
+  detail += tooLarge ? "more than " + std::to_string(kMaxCountedAttachmentBytes >> 20) + " MiB"
+                     : std::to_string(size) + " bytes";
   if (std::string created = TextEntry(params, "CreationDate"); !created.empty()) {
     detail += ", created " + created;
   }

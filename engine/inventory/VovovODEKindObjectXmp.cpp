@@ -16,7 +16,7 @@ constexpr char kKind[] = "object-xmp";
 std::string PacketDetail(TPDFDictionary* dict) {
   auto* stream = PDFCast<TPDFStream>(dict->GetValue("Metadata", true));
   if (stream == nullptr) return "no stream";
-  return "XMP packet, " + std::to_string(stream->GetDecodedData().size()) + " bytes";
+  return XmpPacketDetail(*stream);
 }
 
 void FindObjectXmp(TPDFDocument& document, std::vector<TPDFFinding>& findings) {

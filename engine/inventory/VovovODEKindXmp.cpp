@@ -3,6 +3,7 @@
 // any reader to find, so it is reported too. Removing takes /Metadata out of
 // the catalog; the writer then leaves the stream out.
 #include "document/VovovODEDocument.h"
+#include "filters/VovovODEDecodeLimit.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
 
@@ -38,8 +39,7 @@ void FindXmp(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
     findings.push_back({"xmp", kWhere, kUntypedDetail});
     return;
   }
-  const std::size_t size = stream->GetDecodedData().size();
-  findings.push_back({"xmp", kWhere, "XMP packet, " + std::to_string(size) + " bytes"});
+  findings.push_back({"xmp", kWhere, XmpPacketDetail(*stream)});
 }
 
 bool RemoveXmp(TPDFDocument& document) {
@@ -52,6 +52,13 @@ bool RemoveXmp(TPDFDocument& document) {
 
 TPDFMetadataKind XmpKind() {
   return {"xmp", FindXmp, RemoveXmp};
+}
+
+std::string XmpPacketDetail(TPDFStream& stream) {
+  bool tooLarge = false;
+  const std::size_t size = stream.GetDecodedData(kMaxXmpPacketBytes, &tooLarge).size();
+  if (tooLarge) return "XMP packet, more than " + std::to_string(kMaxXmpPacketBytes >> 20) + " MiB";
+  return "XMP packet, " + std::to_string(size) + " bytes";
 }
 
 }  // namespace ostrinel

@@ -2,10 +2,12 @@
 // how to take it out.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "inventory/VovovODEFinding.h"
+#include "structure/VovovODEObjects.h"
 
 namespace ostrinel {
 
@@ -37,5 +39,10 @@ bool IsDroppedByRewrite(std::string_view kind);
 
 // The kind named kind, or nil.
 const TPDFMetadataKind* FindMetadataKind(std::string_view kind);
+
+// The detail of a finding that is an XMP packet: "XMP packet, N bytes", its
+// decoded size; a packet past kMaxXmpPacketBytes is not inflated further and
+// reads "XMP packet, more than 64 MiB".
+std::string XmpPacketDetail(TPDFStream& stream);
 
 }  // namespace ostrinel

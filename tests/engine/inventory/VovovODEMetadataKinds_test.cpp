@@ -7,6 +7,7 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEPageTree.h"
+#include "helpers/Deflate.h"
 #include "helpers/LoadedPdf.h"
 #include "inventory/VovovODEInformation.h"
 #include "inventory/VovovODEMetadataKinds.h"
@@ -169,6 +170,34 @@ TEST(MetadataKindsTest, UnknownEncryptionIsNotChanged) {
   EXPECT_FALSE(FindMetadataKind("info")->Remove(*doc));
   EXPECT_FALSE(FindMetadataKind("xmp")->Remove(*doc));
   EXPECT_NE(doc->Trailer->GetValue("Info"), nullptr);
+}
+
+// A packet or an attachment that inflates past what a finding needs is not
+// inflated further: a few kilobytes in the file must not cost gigabytes to
+// list. The detail says how far it got.
+TEST(MetadataKindsTest, FindingsStopInflatingAtTheirLimits) {
+  const std::string flood = "/Filter /FlateDecode|" + test::Deflate(std::string((64 << 20) + 1, ' '));
+  std::map<int, std::string> objects =
+      OnePage("/Metadata 4 0 R /AF [ 7 0 R ]");
+  objects[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] /Metadata 5 0 R >>";
+  objects[4] = "stream:/Type /Metadata /Subtype /XML " + flood;
+  objects[5] = "stream:/Type /Metadata /Subtype /XML " + flood;
+  objects[6] = "stream:/Type /EmbeddedFile " + flood;
+  objects[7] = "<< /Type /Filespec /F (flood.bin) /EF << /F 6 0 R >> >>";
+  auto doc = Load(PdfOfObjects(objects));
+  const struct {
+    const char* kind;
+    const char* detail;
+  } kCases[] = {
+      {"xmp", "XMP packet, more than 64 MiB"},
+      {"object-xmp", "XMP packet, more than 64 MiB"},
+      {"embedded-file", "flood.bin, more than 64 MiB"},
+  };
+  for (const auto& expected : kCases) {
+    const std::vector<TPDFFinding> findings = FindingsOf(*doc, expected.kind);
+    ASSERT_EQ(findings.size(), 1u) << expected.kind;
+    EXPECT_EQ(findings[0].Detail, expected.detail) << expected.kind;
+  }
 }
 
 }  // namespace
