@@ -1,8 +1,9 @@
 #include "BatchResults.h"
 
 #include <QHeaderView>
-#include <fstream>
-#include <iterator>
+#include <string_view>
+
+#include "Inventory.h"
 
 namespace ostrinel {
 namespace {
@@ -10,7 +11,23 @@ namespace {
 enum Column { kFile, kStatus, kRemoved };
 
 const QString kOpened = QStringLiteral("Opened");
-const QString kXmpPacket = QStringLiteral("XMP metadata");
+
+// The packet by its name, then the other kinds as the command line names them.
+QString RemovedText(const std::vector<MetadataFinding>& removed) {
+  std::vector<MetadataFinding> others;
+  bool packet = false;
+  for (const MetadataFinding& finding : removed) {
+    if (finding.kind == "xmp") {
+      packet = true;
+    } else {
+      others.push_back(finding);
+    }
+  }
+  QString text = packet ? QStringLiteral("XMP metadata") : QString();
+  const std::string rest = DescribeFindings(others);
+  if (!text.isEmpty() && !rest.empty()) text += QStringLiteral(", ");
+  return text + QString::fromStdString(rest);
+}
 
 }  // namespace
 
@@ -34,7 +51,7 @@ void BatchResults::FileNumber(int number, int count) {
 
 void BatchResults::FileStarted(const std::string& name) {
   if (!opening_) return;
-  entries_.push_back({name, false, false});
+  entries_.push_back({name, false});
   addTopLevelItem(new QTreeWidgetItem({QString::fromStdString(name), QString(), QString()}));
 }
 
@@ -43,12 +60,9 @@ void BatchResults::FileMessage(const std::string& text) {
   SetRow(entries_.size() - 1, QString::fromStdString(text), QString());
 }
 
-void BatchResults::FileShown(const std::string& full_view_path) {
+void BatchResults::FileShown(const std::string& /*full_view_path*/) {
   if (!opening_ || entries_.empty()) return;
-  std::ifstream in(full_view_path, std::ios::binary);
-  const std::string text(std::istreambuf_iterator<char>(in), {});
   entries_.back().opened = true;
-  entries_.back().has_packet = text != kNoMetadataText;
   SetRow(entries_.size() - 1, kOpened, QString());
 }
 
@@ -61,7 +75,8 @@ void BatchResults::BatchEnded() {
   opening_ = false;
 }
 
-void BatchResults::RemoveAll(MetadataWorkflow& workflow, WorkflowView& view) {
+void BatchResults::RemoveAll(MetadataWorkflow& workflow, WorkflowView& view,
+                             const RemoveRequest& request) {
   removing_ = true;
   view.ShowWaitWindow();
   bool all_written = true;
@@ -70,13 +85,13 @@ void BatchResults::RemoveAll(MetadataWorkflow& workflow, WorkflowView& view) {
     Entry& entry = entries_[static_cast<std::size_t>(i)];
     view.SetWaitProgress(i + 1, count);
     if (!entry.opened) continue;  // its row keeps the reason it did not open
-    const bool written = workflow.ClearXmpAndSave(entry.file, entry.file);
+    RemoveReport report;
+    const bool written = workflow.ClearXmpAndSave(entry.file, entry.file, request, &report);
     all_written = all_written && written;
+    const std::string_view status = written ? kClearFinishedMessage : kClearErrorMessage;
     SetRow(static_cast<std::size_t>(i),
-           QString::fromUtf8(written ? kClearFinishedMessage.data() : kClearErrorMessage.data(),
-                             static_cast<qsizetype>(written ? kClearFinishedMessage.size()
-                                                            : kClearErrorMessage.size())),
-           written && entry.has_packet ? kXmpPacket : QString());
+           QString::fromUtf8(status.data(), static_cast<qsizetype>(status.size())),
+           written ? RemovedText(report.removed) : QString());
   }
   removed_ = true;
   removing_ = false;

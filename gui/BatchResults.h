@@ -34,16 +34,16 @@ class BatchResults : public QTreeWidget {
   // True when the last open took more than one file and they await a remove.
   bool HoldsBatch() const { return entries_.size() > 1 && !removed_; }
 
-  // Empties the XMP metadata of every file of the batch that opened, writing each
-  // over itself, with the wait window counting files; then shows one message: finished
-  // when every file was written, else the error message. Each row shows its outcome.
-  void RemoveAll(MetadataWorkflow& workflow, WorkflowView& view);
+  // Removes what request asks for (the XMP metadata, or everything) from every file of
+  // the batch that opened, writing each over itself, with the wait window counting
+  // files; then shows one message: finished when every file was written, else the error
+  // message. Each row shows its outcome and what went.
+  void RemoveAll(MetadataWorkflow& workflow, WorkflowView& view, const RemoveRequest& request);
 
  private:
   struct Entry {
     std::string file;
     bool opened = false;
-    bool has_packet = false;
   };
 
   void SetRow(std::size_t index, const QString& status, const QString& removed);

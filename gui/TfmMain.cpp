@@ -219,7 +219,7 @@ void TfmMain::RemoveMetadata() {
     RemoveRequest request;
     request.all = cbRemoveAll->isChecked();
     if (results_->HoldsBatch()) {
-      results_->RemoveAll(*workflow_, *this);
+      results_->RemoveAll(*workflow_, *this, request);
     } else {
       workflow_->RemoveMetadata(std::string(), request);
     }

@@ -62,7 +62,7 @@ class BatchCorpusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::vector<testing::CorpusFile> corpus = testing::LoadCorpus();
-    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (corpus.empty()) GTEST_SKIP() << "no corpus at " << testing::CorpusDir();
     for (std::size_t i = 0; i < corpus.size(); ++i) {
       const std::string name = fs::path(corpus[i].path).filename().string();
       // Folders by source, then spread over parts, some a level deeper.

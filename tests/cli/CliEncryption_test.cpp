@@ -14,6 +14,7 @@
 
 #include "engine/support/TempDir.h"
 #include "support/Corpus.h"
+#include "support/CorpusCliTest.h"
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
@@ -58,23 +59,9 @@ std::string EncryptionFacts(const std::string& path, const std::string& password
   return facts;
 }
 
-class CliEncryptionTest : public ::testing::Test {
+class CliEncryptionTest : public testing::CorpusCliTest {
  protected:
-  void SetUp() override {
-    for (testing::CorpusFile& file : testing::LoadCorpus()) corpus_.push_back(std::move(file));
-    if (corpus_.empty()) GTEST_SKIP() << "no corpus";
-    if (!testing::HaveTool("qpdf") || !testing::HaveTool("pdftotext")) {
-      GTEST_SKIP() << "qpdf or pdftotext is not installed";
-    }
-    ::setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
-  }
-
-  std::string CorpusPath(const std::string& name) const {
-    for (const testing::CorpusFile& file : corpus_) {
-      if (std::filesystem::path(file.path).filename() == name) return file.path;
-    }
-    return {};
-  }
+  CliEncryptionTest() : CorpusCliTest({"qpdf", "pdftotext"}) {}
 
   // The program's `show --json` entry for path, or nothing when it gives none.
   static std::optional<testing::JsonValue> ShowEntry(const std::string& path,
@@ -122,8 +109,6 @@ class CliEncryptionTest : public ::testing::Test {
     EXPECT_EQ(Text(out, password), Text(source, password)) << label;
   }
 
-  std::vector<testing::CorpusFile> corpus_;
-  TempDir dir_;
 };
 
 // Every method qpdf writes, with an empty and with a real user password.

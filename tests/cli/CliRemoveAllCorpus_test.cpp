@@ -15,6 +15,7 @@
 
 #include "engine/support/TempDir.h"
 #include "support/Corpus.h"
+#include "support/CorpusCliTest.h"
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
@@ -88,15 +89,13 @@ Judged Judge(const std::string& path) {
   return judged;
 }
 
-class CliRemoveAllCorpusTest : public ::testing::Test {
+class CliRemoveAllCorpusTest : public testing::CorpusCliTest {
  protected:
+  CliRemoveAllCorpusTest() : CorpusCliTest({"exiftool", "qpdf", "pdftotext", "pdfinfo"}) {}
+
   void SetUp() override {
-    corpus_ = testing::LoadCorpus();
-    if (corpus_.empty()) GTEST_SKIP() << "no corpus";
-    for (const char* tool : {"exiftool", "qpdf", "pdftotext", "pdfinfo"}) {
-      if (!testing::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-    }
-    ::setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
+    CorpusCliTest::SetUp();
+    if (IsSkipped()) return;
     for (const testing::CorpusFile& file : corpus_) {
       const std::filesystem::path copy = dir_ / std::filesystem::path(file.path).filename();
       std::filesystem::copy_file(file.path, copy);
@@ -113,9 +112,7 @@ class CliRemoveAllCorpusTest : public ::testing::Test {
     return RunTool(args).err;
   }
 
-  std::vector<testing::CorpusFile> corpus_;
   std::vector<std::string> copies_;
-  TempDir dir_;
 };
 
 TEST_F(CliRemoveAllCorpusTest, DryRunWritesNothing) {

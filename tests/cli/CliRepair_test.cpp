@@ -14,6 +14,7 @@
 
 #include "engine/support/TempDir.h"
 #include "support/Corpus.h"
+#include "support/CorpusCliTest.h"
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
@@ -91,23 +92,9 @@ std::string XRefStreamCorrupted(const std::string& pdf) {
   return damaged;
 }
 
-class CliRepairTest : public ::testing::Test {
+class CliRepairTest : public testing::CorpusCliTest {
  protected:
-  void SetUp() override {
-    for (testing::CorpusFile& file : testing::LoadCorpus()) corpus_.push_back(std::move(file));
-    if (corpus_.empty()) GTEST_SKIP() << "no corpus";
-    if (!testing::HaveTool("qpdf") || !testing::HaveTool("pdftotext")) {
-      GTEST_SKIP() << "qpdf or pdftotext is not installed";
-    }
-    ::setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
-  }
-
-  std::string CorpusPath(const std::string& name) const {
-    for (const testing::CorpusFile& file : corpus_) {
-      if (std::filesystem::path(file.path).filename() == name) return file.path;
-    }
-    return {};
-  }
+  CliRepairTest() : CorpusCliTest({"qpdf", "pdftotext"}) {}
 
   // Damages a copy of intact, cleans it and judges the result.
   void CheckRepaired(const std::string& intact, const Damage& damage, const std::string& label) {
@@ -129,8 +116,6 @@ class CliRepairTest : public ::testing::Test {
         << label;
   }
 
-  std::vector<testing::CorpusFile> corpus_;
-  TempDir dir_;
   int checked_ = 0;
 };
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "TWaitForm.h"
@@ -17,11 +19,7 @@ namespace {
 
 using testing::WindowTest;
 
-const std::string kPacket =
-    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-    "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
-    "rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"><pdf:Producer>P"
-    "</pdf:Producer></rdf:Description></rdf:RDF></x:xmpmeta>";
+const std::string kPacket = testing::ProducerPacket("P");
 
 class BatchResultsTest : public WindowTest {
  protected:
@@ -66,6 +64,27 @@ TEST_F(BatchResultsTest, ADropOfSeveralFilesListsAndRemovesThemAll) {
                                       "none.pdf|Clear Metadata Information Finished!|"}));
   ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 1u);
   EXPECT_EQ(MessageBox::AnsweredBoxes()[0].text, "Clear Metadata Information Finished!");
+}
+
+// With "remove everything" ticked, the batch takes every kind from each file, stamps no
+// date, and each row names what went.
+TEST_F(BatchResultsTest, RemoveEverythingTickedTakesEveryKindFromEachFile) {
+  const std::string a = AddPdf("a.pdf", kPacket), b = AddPdf("b.pdf", "");
+  engine_->files[a].information = {{"Author", "Me", true}};
+  engine_->files[b].findings = {{"piece-info", "page 1", "1 entry"}};
+  window_->OpenDroppedFiles({a, b});
+  Find<QCheckBox>("cbRemoveAll").setChecked(true);
+
+  MessageBox::SetNextAnswer(QMessageBox::Ok);
+  engine_->calls.clear();
+  QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
+  EXPECT_EQ(std::count(engine_->calls.begin(), engine_->calls.end(), "remove all"), 2);
+  EXPECT_FALSE(engine_->last_save.stamp_mod_date);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{
+                        "a.pdf|Clear Metadata Information Finished!|XMP metadata, "
+                        "document information (Author)",
+                        "b.pdf|Clear Metadata Information Finished!|piece-info (1)"}));
+  Find<QCheckBox>("cbRemoveAll").setChecked(false);  // the setting outlives the test
 }
 
 // The wait window's bar counts the files of a batch, for the open and the remove.

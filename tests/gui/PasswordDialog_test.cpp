@@ -14,14 +14,9 @@
 namespace ostrinel {
 namespace {
 
+using testing::ProducerPacket;
 using testing::WindowTest;
 
-std::string Packet(const std::string& producer) {
-  return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-         "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
-         "rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"><pdf:Producer>" +
-         producer + "</pdf:Producer></rdf:Description></rdf:RDF></x:xmpmeta>";
-}
 
 class PasswordDialogTest : public WindowTest {
  protected:
@@ -56,8 +51,8 @@ TEST_F(PasswordDialogTest, AsksWithoutEchoAndAnswersOkOrCancel) {
 // A file that needs a password opens once the box gives it; a cancelled box leaves
 // the window as it was, without a message.
 TEST_F(PasswordDialogTest, WindowAsksForThePasswordOfAFileThatNeedsOne) {
-  const std::string a = AddPdf("a.pdf", Packet("Prod A"));
-  const std::string locked = AddPdf("locked.pdf", Packet("Prod L"));
+  const std::string a = AddPdf("a.pdf", ProducerPacket("Prod A"));
+  const std::string locked = AddPdf("locked.pdf", ProducerPacket("Prod L"));
   engine_->passwords[locked] = "right";
   window_->OpenDroppedFiles({a});
 

@@ -30,14 +30,9 @@
 namespace ostrinel {
 namespace {
 
+using testing::ProducerPacket;
 using testing::WindowTest;
 
-std::string Packet(const std::string& producer) {
-  return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-         "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
-         "rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"><pdf:Producer>" +
-         producer + "</pdf:Producer></rdf:Description></rdf:RDF></x:xmpmeta>";
-}
 
 QUrl FileUrl(const std::string& path) {
   return QUrl::fromLocalFile(QString::fromStdString(path));
@@ -101,7 +96,7 @@ TEST_F(TfmMainTest, ShowsItsTexts) {
 }
 
 TEST_F(TfmMainTest, SummaryListShowsRowsOnTheirColumnColours) {
-  window_->OpenDroppedFiles({AddPdf("a.pdf", Packet("Prod A"))});
+  window_->OpenDroppedFiles({AddPdf("a.pdf", ProducerPacket("Prod A"))});
   const SummaryModel& summary = Summary();
   ASSERT_EQ(summary.rowCount(), 13);
   EXPECT_EQ(summary.VTGetText(0, 0), "pdf:Producer");
@@ -116,9 +111,9 @@ TEST_F(TfmMainTest, SummaryListShowsRowsOnTheirColumnColours) {
 
 // The workflow takes the PDF files among the local files, in drop order.
 TEST_F(TfmMainTest, DropOpensWhatTheWorkflowTakes) {
-  const std::string a = AddPdf("a.pdf", Packet("Prod A"));
-  const std::string b = AddPdf("b.PDF", Packet("Prod B"));
-  const std::string text = AddPdf("d.txt", Packet("Prod D"));
+  const std::string a = AddPdf("a.pdf", ProducerPacket("Prod A"));
+  const std::string b = AddPdf("b.PDF", ProducerPacket("Prod B"));
+  const std::string text = AddPdf("d.txt", ProducerPacket("Prod D"));
   const std::string folder = dir_ + "/c.pdf";
   std::filesystem::create_directory(folder);
   bool entered = false;
@@ -141,7 +136,7 @@ TEST_F(TfmMainTest, DropOpensWhatTheWorkflowTakes) {
 
 // The dialog takes one PDF file; what it gives is opened, whatever its name.
 TEST_F(TfmMainTest, OpenFileButtonOpensTheFileTheDialogGives) {
-  const std::string a = AddPdf("a.PDF.txt", Packet("Prod A"));
+  const std::string a = AddPdf("a.PDF.txt", ProducerPacket("Prod A"));
   QStringList filters;
   QTimer::singleShot(0, window_.get(), [this, &filters, a] {
     auto* dialog = window_->findChild<QFileDialog*>();
@@ -158,8 +153,8 @@ TEST_F(TfmMainTest, OpenFileButtonOpensTheFileTheDialogGives) {
 }
 
 TEST_F(TfmMainTest, RemoveActsOnTheLastOpenedFileNotOnTypedText) {
-  const std::string a = AddPdf("a.pdf", Packet("Prod A"));
-  const std::string typed = AddPdf("typed.pdf", Packet("Prod T"));
+  const std::string a = AddPdf("a.pdf", ProducerPacket("Prod A"));
+  const std::string typed = AddPdf("typed.pdf", ProducerPacket("Prod T"));
   window_->OpenDroppedFiles({a});
   QLineEdit& name = Find<QLineEdit>("edName");
   name.clear();
@@ -189,7 +184,7 @@ TEST_F(TfmMainTest, RemoveActsOnTheLastOpenedFileNotOnTypedText) {
 TEST_F(TfmMainTest, MessagesAndErrorReportsAreBoxesAndTheWindowGoesOn) {
   const std::string bad = AddPdf("bad.pdf", "", 0);
   const std::string broken = AddPdf("broken.pdf", "<x:xmpmeta><oops></x:xmpmeta>");
-  const std::string good = AddPdf("good.pdf", Packet("Prod G"));
+  const std::string good = AddPdf("good.pdf", ProducerPacket("Prod G"));
   const struct {
     std::string file;
     MessageBox::Kind kind;
@@ -223,7 +218,7 @@ TEST_F(TfmMainTest, WaitWindowIsUpDuringTheWorkWithoutCancel) {
         (wait.isVisible() ? "up " : "down ") + wait.findChild<QLabel*>("Label2")->text() +
         (wait.findChild<QAbstractButton*>("SpeedButton1")->isVisible() ? " cancel" : ""));
   };
-  const std::string a = AddPdf("a.pdf", Packet("A")), b = AddPdf("b.pdf", Packet("B"));
+  const std::string a = AddPdf("a.pdf", ProducerPacket("A")), b = AddPdf("b.pdf", ProducerPacket("B"));
   window_->OpenDroppedFiles({a, b});
   EXPECT_EQ(seen, (std::vector<QString>{"up File 1 of 2", "up File 2 of 2"}));
   EXPECT_FALSE(window_->WaitForm().isVisible());
@@ -238,7 +233,7 @@ TEST_F(TfmMainTest, WaitWindowIsUpDuringTheWorkWithoutCancel) {
 
 // An open asked for while a message box of another one is up waits for that one.
 TEST_F(TfmMainTest, ActionsAskedForDuringAnActionRunAfterIt) {
-  const std::string a = AddPdf("a.pdf", Packet("A")), b = AddPdf("b.pdf", Packet("B"));
+  const std::string a = AddPdf("a.pdf", ProducerPacket("A")), b = AddPdf("b.pdf", ProducerPacket("B"));
   bool asked = false;
   engine_->on_load = [this, &asked, b] {
     if (asked) return;
@@ -254,7 +249,7 @@ TEST_F(TfmMainTest, ActionsAskedForDuringAnActionRunAfterIt) {
 }
 
 TEST_F(TfmMainTest, FullViewShowsThePacketOfTheOpenedFile) {
-  window_->OpenDroppedFiles({AddPdf("a.pdf", Packet("Prod A"))});
+  window_->OpenDroppedFiles({AddPdf("a.pdf", ProducerPacket("Prod A"))});
   const XmlView& view = Find<XmlView>("WebBrowser1");
   EXPECT_EQ(ShownLines(view),
             (std::vector<QString>{
@@ -272,7 +267,7 @@ TEST_F(TfmMainTest, FullViewShowsThePacketOfTheOpenedFile) {
 // The pages of the inventory list the document information in two columns and every
 // finding in three.
 TEST_F(TfmMainTest, InventoryPagesShowWhatTheOpenFound) {
-  const std::string a = AddPdf("a.pdf", Packet("A"));
+  const std::string a = AddPdf("a.pdf", ProducerPacket("A"));
   engine_->files[a].information = {{"Author", "Zo\xC3\xAB", true}};
   engine_->files[a].findings = {{"piece-info", "page 1", "1 entry"}};
   window_->OpenDroppedFiles({a});
@@ -293,7 +288,7 @@ TEST_F(TfmMainTest, InventoryPagesShowWhatTheOpenFound) {
 TEST_F(TfmMainTest, CheckBoxSwitchesTheRemoveToEverything) {
   QCheckBox& all = Find<QCheckBox>("cbRemoveAll");
   all.setChecked(false);
-  const std::string a = AddPdf("a.pdf", Packet("A"));
+  const std::string a = AddPdf("a.pdf", ProducerPacket("A"));
   engine_->files[a].information = {{"Author", "A", true}, {"Title", "T", true}};
   window_->OpenDroppedFiles({a});
   MessageBox::SetNextAnswer(QMessageBox::Ok);

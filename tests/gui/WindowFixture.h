@@ -22,6 +22,14 @@
 
 namespace ostrinel::testing {
 
+// An XMP packet whose summary shows producer in its first row.
+inline std::string ProducerPacket(const std::string& producer) {
+  return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+         "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+         "rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"><pdf:Producer>" +
+         producer + "</pdf:Producer></rdf:Description></rdf:RDF></x:xmpmeta>";
+}
+
 // A FakeEngine that runs on_load before each load, to look at the windows mid-work.
 class WatchedEngine : public FakeEngine {
  public:

@@ -11,6 +11,7 @@
 
 #include "document/VovovODEDocument.h"
 #include "inventory/VovovODEImageMetadata.h"
+#include "helpers/DeepKinds.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "support/Corpus.h"
 #include "support/ReadFile.h"
@@ -20,19 +21,7 @@ namespace ostrinel {
 
 namespace {
 
-// The kinds of metadata in pages, images, annotations and old revisions.
-std::vector<TPDFMetadataKind> DeepKinds() {
-  std::vector<TPDFMetadataKind> kinds;
-  for (const char* name :
-       {"object-xmp", "piece-info", "thumbnail", "annotation-author", "annotation-date",
-        "image-exif", "image-xmp", "image-iptc", "image-comment", "embedded-file",
-        "earlier-revision", "unreferenced-object"}) {
-    const TPDFMetadataKind* kind = FindMetadataKind(name);
-    EXPECT_NE(kind, nullptr) << name;
-    if (kind != nullptr) kinds.push_back(*kind);
-  }
-  return kinds;
-}
+using test::DeepKinds;
 
 bool Load(TPDFDocument& doc, const std::string& bytes) {
   TVovovODEMemoryStream stream(bytes);

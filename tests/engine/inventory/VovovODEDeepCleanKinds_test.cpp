@@ -14,6 +14,7 @@
 #include "helpers/EveryKindPdf.h"
 #include "helpers/HexBytes.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/DeepKinds.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEStream.h"
@@ -24,19 +25,7 @@ namespace {
 
 using test::ToHex;
 
-// The kinds of metadata in pages, images, annotations and old revisions.
-std::vector<TPDFMetadataKind> DeepKinds() {
-  std::vector<TPDFMetadataKind> kinds;
-  for (const char* name :
-       {"object-xmp", "piece-info", "thumbnail", "annotation-author", "annotation-date",
-        "image-exif", "image-xmp", "image-iptc", "image-comment", "embedded-file",
-        "earlier-revision", "unreferenced-object"}) {
-    const TPDFMetadataKind* kind = FindMetadataKind(name);
-    EXPECT_NE(kind, nullptr) << name;
-    if (kind != nullptr) kinds.push_back(*kind);
-  }
-  return kinds;
-}
+using test::DeepKinds;
 
 std::unique_ptr<TPDFDocument> Load(const std::string& bytes) {
   bool loaded = false;
