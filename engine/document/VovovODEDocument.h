@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/VovovODEIndObjList.h"
+#include "document/VovovODEXRefEntry.h"
 #include "support/VovovODEFileData.h"
 
 namespace ostrinel {
@@ -47,24 +48,14 @@ inline constexpr int32_t kMaxObjectNumber = 8388607;
 // bytes off; further off, the table is not trusted and the file is repaired.
 inline constexpr size_t kEntrySlackBytes = 64;
 
-// One accepted cross-reference entry. The fields are ordered by size, so
-// that an entry takes 32 bytes: files list millions of them.
-struct TPDFXRefEntry {
-  int32_t ObjectNumber = 0;
-  // 0 for compressed entries.
-  int32_t Generation = 0;
-  // Byte offset of the object in the file (0 for compressed entries); in a
-  // table being written, the offset in the output.
-  int64_t Offset = 0;
-  // For compressed entries: the object stream that holds the object, and the
-  // object's index inside it.
-  int32_t StreamObjectNumber = 0;
-  int32_t StreamIndex = 0;
-  // Set for every entry gathered while reading; cleared for free entries of a
-  // table being written.
-  bool InUse = false;
-  bool Compressed = false;
-};
+// Passes over every entry or object (reading the table, checking the object
+// each entry names, walking or writing the objects) hand the mapped pages
+// they read back to the kernel after this many, so that the file never
+// becomes resident as a whole.
+inline constexpr int32_t kEntriesPerPageRelease = 4096;
+
+// The kind bits of an entry stay clear of every object number.
+static_assert(kMaxObjectNumber < TPDFXRefEntry::kMaxNumber / 2);
 
 // What the trailer's /Encrypt entry says, as the security handler reads it.
 struct TPDFEncryption {
@@ -179,8 +170,8 @@ class TPDFDocument {
   // --- Cross-reference data (VovovODEDocumentXRef.cpp) ---
 
   // Reads the cross-reference chain of FileData from the offset after the
-  // last "startxref": XRefEntries is gathered anew and trimmed to
-  // XRefEntryCount, and the newest trailer read replaces Trailer (an empty
+  // last "startxref": XRefEntries is gathered anew (XRefEntryCount
+  // entries), and the newest trailer read replaces Trailer (an empty
   // dictionary when none could be read). True when every section of the
   // chain was read; entries and the trailer read before a failure are kept.
   // Loading then builds the object list and offers the empty password before
@@ -202,7 +193,9 @@ class TPDFDocument {
 
   // Builds IndObjs from the in-use entries of XRefEntries, in ascending order
   // of file offset (compressed objects first); each object's text ends at
-  // the next object or cross-reference section. Ends with IndexIndObjs.
+  // the next object or cross-reference section. IndObjs takes the entries
+  // over (XRefEntries is left empty; XRefEntryCount stays) and makes the
+  // record of an object only when it is used. Ends with IndexIndObjs.
   void BuildIndObjList();
   // Rebuilds IndObjPositions after a change to IndObjs.
   void IndexIndObjs();
@@ -344,8 +337,8 @@ class TPDFDocument {
   // Object numbers that already have a cross-reference entry; the first
   // registration wins.
   std::unique_ptr<DAVEZadeviDevivuVoradovUdiz> RegisteredObjectNumbers;
-  // Entries gathered while reading (XRefEntryCount slots used); rebuilt by
-  // the writer as the table it writes.
+  // Entries gathered while reading (XRefEntryCount of them) until the object
+  // list takes them; rebuilt by the writer as the table it writes.
   std::vector<TPDFXRefEntry> XRefEntries;
   int32_t XRefEntryCount = 0;
   int32_t FontCounter = 0;

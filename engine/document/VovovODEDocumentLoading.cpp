@@ -159,8 +159,6 @@ bool TPDFDocument::ParseFileData() {
   int moved = 0;
   const bool placed = read && RelocateXRefEntries(&moved);
   BuildIndObjList();
-  // The entries live on in IndObjs; the writer builds its own table.
-  XRefEntries = std::vector<TPDFXRefEntry>();
   OfferPasswords();
   // A /Root that names an object the table does not list (or a table that
   // lists nothing) says the table is not the file's.

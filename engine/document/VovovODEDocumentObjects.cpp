@@ -93,44 +93,13 @@ std::string SlotText(const TPDFIndObj* obj, TPDFObjectStream& record) {
 
 }  // namespace
 
-// Section offsets take part in the order so that an object's text ends
-// before a cross-reference section that follows it. A text ends at the next
-// greater offset: entries that share an offset (a damaged table) all get the
-// text there, and the one whose header matches parses, whatever the order.
+// Section offsets end the text of an object that a cross-reference section
+// follows. The list takes the entries over: their records are made only for
+// the objects used.
 void TPDFDocument::BuildIndObjList() {
-  struct TKey {
-    int64_t Offset;
-    int32_t Entry;  // -1 for a section offset
-  };
-  std::vector<TKey> keys;
-  keys.reserve(XRefSectionOffsets.size() + XRefEntries.size());
-  for (int64_t offset : XRefSectionOffsets) keys.push_back({std::max<int64_t>(offset, 0), -1});
-  for (size_t i = 0; i < XRefEntries.size(); ++i) {
-    if (!XRefEntries[i].InUse) continue;
-    keys.push_back({std::max<int64_t>(XRefEntries[i].Offset, 0), static_cast<int32_t>(i)});
-  }
-  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-    return a.Offset != b.Offset ? a.Offset < b.Offset : a.Entry < b.Entry;
-  });
-  IndObjs.clear();
-  auto fileSize = static_cast<int64_t>(FileData.size());
-  size_t next = 0;
-  for (size_t k = 0; k < keys.size(); ++k) {
-    if (keys[k].Entry < 0) continue;
-    const TPDFXRefEntry& entry = XRefEntries[static_cast<size_t>(keys[k].Entry)];
-    if (entry.Generation < 0) continue;
-    next = std::max(next, k + 1);
-    while (next < keys.size() && keys[next].Offset == keys[k].Offset) ++next;
-    int64_t end = next < keys.size() ? keys[next].Offset : fileSize;
-    TPDFIndObj* obj = IndObjs.Add(this);
-    obj->ObjectNumber = entry.ObjectNumber;
-    obj->Generation = entry.Generation;
-    obj->TextOffset = entry.Offset;
-    obj->TextLength = entry.Offset > 0 ? end - entry.Offset : 0;
-    obj->InObjectStream = entry.Compressed;
-    obj->StreamObjectNumber = entry.StreamObjectNumber;
-    obj->StreamIndex = entry.StreamIndex;
-  }
+  IndObjs.Assign(this, std::move(XRefEntries), XRefSectionOffsets,
+                 static_cast<int64_t>(FileData.size()));
+  XRefEntries = std::vector<TPDFXRefEntry>();
   IndexIndObjs();
 }
 
@@ -138,10 +107,10 @@ void TPDFDocument::BuildIndObjList() {
 // numbers are bounded by kMaxObjectNumber (or made one above the highest).
 void TPDFDocument::IndexIndObjs() {
   int32_t highest = -1;
-  for (TPDFIndObj* obj : IndObjs) highest = std::max(highest, obj->ObjectNumber);
+  for (size_t i = 0; i < IndObjs.size(); ++i) highest = std::max(highest, IndObjs.NumberAt(i));
   IndObjPositions.assign(static_cast<size_t>(highest + 1), -1);
   for (size_t i = 0; i < IndObjs.size(); ++i) {
-    int32_t number = IndObjs[i]->ObjectNumber;
+    int32_t number = IndObjs.NumberAt(i);
     if (number < 0) continue;
     int32_t& position = IndObjPositions[static_cast<size_t>(number)];
     if (position < 0) position = static_cast<int32_t>(i);
@@ -209,8 +178,7 @@ TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* obj) {
   }
   // The index ends at the highest number listed.
   auto highest = static_cast<int32_t>(std::max<size_t>(IndObjPositions.size(), 1) - 1);
-  TPDFIndObj* added = IndObjs.Add(this);
-  added->ObjectNumber = highest + 1;
+  TPDFIndObj* added = IndObjs.Add(this, highest + 1);
   added->Object = obj;
   added->Parsed = true;
   added->Decrypted = true;

@@ -107,20 +107,22 @@ int64_t NearestSectionStart(std::string_view data, int64_t offset) {
 
 bool TPDFDocument::RelocateXRefEntries(int* moved) {
   const std::string_view data(FileData);
+  int32_t checked = 0;
   for (TPDFXRefEntry& entry : XRefEntries) {
+    if (++checked % kEntriesPerPageRelease == 0) FileData.ReleasePages();
     // An offset of 0 names no object; such entries read as null, as before.
-    if (!entry.InUse || entry.Compressed || entry.Offset <= 0) continue;
-    const auto offset = static_cast<uint64_t>(entry.Offset);
-    if (offset < data.size() &&
-        ObjectHeaderAt(data, static_cast<size_t>(offset), entry.ObjectNumber, entry.Generation)) {
+    if (!entry.InUse() || entry.Compressed() || entry.Offset() <= 0) continue;
+    const auto offset = static_cast<uint64_t>(entry.Offset());
+    if (offset < data.size() && ObjectHeaderAt(data, static_cast<size_t>(offset),
+                                               entry.ObjectNumber(), entry.Generation())) {
       continue;
     }
     if (offset >= data.size() + kEntrySlackBytes) return false;
     const int64_t near =
         FindObjectHeaderNear(data, static_cast<size_t>(std::min<uint64_t>(offset, data.size())),
-                             entry.ObjectNumber, entry.Generation, kEntrySlackBytes);
+                             entry.ObjectNumber(), entry.Generation(), kEntrySlackBytes);
     if (near < 0) return false;
-    entry.Offset = near;
+    entry.MoveTo(near);
     ++*moved;
   }
   if (*moved > 0) {
@@ -148,14 +150,17 @@ bool TPDFDocument::RebuildXRef() {
   XRefSectionOffsets.insert(XRefSectionOffsets.end(), scan.XRefOffsets.begin(),
                             scan.XRefOffsets.end());
   TakeRepairedTrailer(scan);
-  XRefEntries.resize(static_cast<size_t>(XRefEntryCount));
+  // The list takes the entries; the objects of object streams are added to
+  // a copy and the list built again.
+  std::vector<TPDFXRefEntry> gathered = XRefEntries;
   BuildIndObjList();
   OfferPasswords();
+  XRefEntries = std::move(gathered);
   if (AddRepairedObjectStreams(scan)) {
-    XRefEntries.resize(static_cast<size_t>(XRefEntryCount));
     BuildIndObjList();
     OfferPasswords();
   }
+  XRefEntries = std::vector<TPDFXRefEntry>();
   if (PDFCast<TPDFDictionary>(Trailer->GetValue("Root", true)) == nullptr) FindCatalog(scan);
   return true;
 }

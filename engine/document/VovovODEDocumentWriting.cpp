@@ -188,17 +188,18 @@ bool TDocumentWriter::Write() {
   int64_t start = stream_.Position();
   if (start < 0) return false;
   TOutput out(stream_, start, document_.FileData);
-  document_.XRefEntries.resize(static_cast<size_t>(highest_) + 1);
-  for (int32_t i = 0; i <= highest_; ++i) {
-    document_.XRefEntries[static_cast<size_t>(i)].ObjectNumber = i;
+  document_.XRefEntries.reserve(static_cast<size_t>(highest_) + 1);
+  document_.XRefEntries.push_back(TPDFXRefEntry::Free(0, kMaxGeneration));
+  for (int32_t i = 1; i <= highest_; ++i) {
+    document_.XRefEntries.push_back(TPDFXRefEntry::Free(i, 0));
   }
-  document_.XRefEntries[0].Generation = kMaxGeneration;
   out.Put("%PDF-" + document_.Version + "\n");
   out.Put(kBinaryMarkerLine);
   // By index: parsing an object never adds one, but the list is the
   // document's and this keeps the walk safe if it grew.
   for (size_t i = 0; i < document_.IndObjs.size() && out.Ok(); ++i) {
     if (!WriteObject(*document_.IndObjs[i], out)) return false;
+    if ((i + 1) % kEntriesPerPageRelease == 0) document_.FileData.ReleasePages();
   }
   int64_t tablePosition = out.Position();
   WriteTable(out);
@@ -270,7 +271,7 @@ bool TDocumentWriter::AllReadable() {
 bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
   if (!IsWritten(obj)) return true;
   TPDFXRefEntry& entry = document_.XRefEntries[static_cast<size_t>(obj.ObjectNumber)];
-  if (entry.InUse) return true;
+  if (entry.InUse()) return true;
   std::string built;
   std::string_view text;
   bool fromSource = false;
@@ -288,9 +289,8 @@ bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
   }
   if (text.empty()) return true;
   if (out.Position() > kMaxTableOffset) return false;
-  entry.InUse = true;
-  entry.Offset = out.Position();
-  entry.Generation = std::clamp(obj.Generation, 0, kMaxGeneration);
+  entry = TPDFXRefEntry::InFile(obj.ObjectNumber, out.Position(),
+                                std::clamp(obj.Generation, 0, kMaxGeneration));
   if (fromSource) {
     out.PutSource(text);
   } else {
@@ -304,7 +304,7 @@ void TDocumentWriter::WriteTable(TOutput& out) {
   out.Put("xref\n0 " + IntToText(highest_ + 1) + "\n");
   char line[20];
   for (const TPDFXRefEntry& entry : document_.XRefEntries) {
-    out.Put(FormatEntry(line, entry.Offset, entry.Generation, entry.InUse));
+    out.Put(FormatEntry(line, entry.Offset(), entry.Generation(), entry.InUse()));
   }
 }
 

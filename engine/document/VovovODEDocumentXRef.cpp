@@ -11,7 +11,7 @@ namespace ostrinel {
 namespace {
 
 // Slots of XRefEntries reserved at the start of a read; beyond them the
-// array grows geometrically, and only slots in use are ever written.
+// array grows geometrically.
 constexpr size_t kInitialXRefSlots = 1000;
 
 }  // namespace
@@ -32,7 +32,6 @@ bool TPDFDocument::ReadXRef() {
     reader.OnSection = [this](int64_t offset) { NoteXRefSection(offset); };
     read = reader.ReadSection(reader.FindStartXRef());
   }
-  XRefEntries.resize(static_cast<size_t>(XRefEntryCount));
   // A chain that failed before any trailer leaves an empty one, so the
   // document never goes on without a trailer.
   if (Trailer == nullptr) Trailer = Structure->MakeDictionary();
@@ -49,24 +48,16 @@ void TPDFDocument::AddXRefEntry(int32_t objectNumber, int64_t first, char type, 
   if (!RegisteredObjectNumbers->Include(static_cast<uint32_t>(objectNumber))) return;
   if (type == 'f') return;
   TPDFXRefEntry entry;
-  entry.ObjectNumber = objectNumber;
-  entry.InUse = true;
   if (type == 'n') {
-    entry.Generation = second;
-    entry.Offset = first;
+    entry = TPDFXRefEntry::InFile(objectNumber, first, second);
   } else {
-    entry.Compressed = true;
     // A stream number out of range names no object stream.
-    entry.StreamObjectNumber =
+    const int32_t stream =
         first >= 0 && first <= kMaxObjectNumber ? static_cast<int32_t>(first) : -1;
-    entry.StreamIndex = second;
+    entry = TPDFXRefEntry::InStream(objectNumber, stream, second);
   }
-  if (static_cast<size_t>(XRefEntryCount) < XRefEntries.size()) {
-    XRefEntries[static_cast<size_t>(XRefEntryCount)] = entry;
-  } else {
-    XRefEntries.push_back(entry);
-  }
-  ++XRefEntryCount;
+  XRefEntries.push_back(entry);
+  if (++XRefEntryCount % kEntriesPerPageRelease == 0) FileData.ReleasePages();
 }
 
 // The newest trailer is reported first, so only it is kept.

@@ -57,6 +57,28 @@ void DropLeadingWhite(std::string& text) {
   text.erase(0, i);
 }
 
+// The header "n g obj" stands within this many bytes of an object's text;
+// it is taken from a copy of them, so that a long stream is not moved once
+// per token.
+constexpr size_t kHeaderWindowBytes = 256;
+
+// Takes the header from text as TakeNumber, TakeNumber and TakeKeyword do,
+// with one move of the rest: true when the header reads number generation
+// obj. A window whose tokens reach its end (where the whole text could read
+// on) is not trusted, and the whole text is read instead.
+bool TakeHeader(std::string& text, int32_t& number, int32_t& generation) {
+  for (size_t window : {kHeaderWindowBytes, text.size()}) {
+    std::string head = text.substr(0, window);
+    number = TextToIntDef(TPDFIndObj::TakeNumber(head), 0);
+    generation = TextToIntDef(TPDFIndObj::TakeNumber(head), 0);
+    const bool obj = TPDFIndObj::TakeKeyword(head) == "obj";
+    if (window < text.size() && (head.size() < 2 || IsWhite(head[0]))) continue;
+    text.erase(0, std::min(window, text.size()) - head.size());
+    return obj;
+  }
+  return false;
+}
+
 }  // namespace
 
 TPDFObject* TPDFIndObj::GetObject() {
@@ -72,17 +94,20 @@ void TPDFIndObj::Parse() {
   std::string text = Document->GetIndObjText(this);
   // Objects are cut from an object stream after it was decrypted as a whole.
   if (InObjectStream) Decrypted = true;
-  int32_t number = TextToIntDef(TakeNumber(text), 0);
-  int32_t generation = TextToIntDef(TakeNumber(text), 0);
+  int32_t number = 0;
+  int32_t generation = 0;
+  const bool header = TakeHeader(text, number, generation);
   TPDFObject* obj = nullptr;
-  if (number == ObjectNumber && generation == Generation && TakeKeyword(text) == "obj") {
+  if (header && number == ObjectNumber && generation == Generation) {
     obj = store->ParseObject(text);
     int64_t start = 0;
     int64_t length = 0;
     auto* dict = PDFCast<TPDFDictionary>(obj);
     if (dict != nullptr && LocateStreamData(text, start, length)) {
-      TPDFStream* stream = store->MakeStream(
-          text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+      // The text is not needed past this point: its bytes become the data.
+      text.erase(0, static_cast<size_t>(start - 1));
+      text.resize(std::min(text.size(), static_cast<size_t>(length)));
+      TPDFStream* stream = store->MakeStream(std::move(text));
       TPDFDictionary* streamDict = stream->GetDictionary();
       TPDFObject* madeLength = streamDict->GetValue("Length");
       streamDict->AssignFrom(dict);

@@ -1,15 +1,19 @@
 // The list of a document's indirect objects. A loaded file may list
-// millions of objects of which a command uses a handful, so the records are
-// held in chunks: a million objects cost a few hundred allocations instead
-// of a million, and a record never moves, so pointers to it stay valid as
-// the list grows.
+// millions of objects of which a command uses a handful, so the list keeps
+// the cross-reference entries themselves (16 bytes each) in file order and
+// makes the record of an object only when it is first asked for: until
+// then an object costs its entry and nothing else. Records are made in
+// small chunks and never move, so pointers to them stay valid as the list
+// grows.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "document/VovovODEIndObj.h"
+#include "document/VovovODEXRefEntry.h"
 
 namespace ostrinel {
 
@@ -22,18 +26,33 @@ class TPDFIndObjList {
   TPDFIndObjList(const TPDFIndObjList&) = delete;
   TPDFIndObjList& operator=(const TPDFIndObjList&) = delete;
 
-  // The record at index (below size()), owned by the list.
-  TPDFIndObj* operator[](std::size_t index) const {
-    return &chunks_[index / kChunkSize][index % kChunkSize];
-  }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  // Appends a new unparsed record of document and gives it.
-  TPDFIndObj* Add(TPDFDocument* document);
-  // Frees every record.
+  // Replaces the list by the objects of entries, records of document: the
+  // in-use entries of a non-negative generation, in ascending order of file
+  // offset (compressed entries, at offset 0, first), entries of one offset
+  // in the order given. The text of an object of the file ends at the next
+  // greater offset of an entry (those of a negative generation included) or
+  // of a boundary, else at fileSize.
+  void Assign(TPDFDocument* document, std::vector<TPDFXRefEntry> entries,
+              const std::vector<int64_t>& boundaries, int64_t fileSize);
+  // Appends the record of a new object numbered objectNumber, generation 0,
+  // with no text in the file, and gives it.
+  TPDFIndObj* Add(TPDFDocument* document, int32_t objectNumber);
+  // Frees every record and entry.
   void clear();
 
-  // Walks the records in list order, giving a pointer to each.
+  // The record at index (below size()), made on first use; owned by the list.
+  TPDFIndObj* operator[](std::size_t index) const {
+    TPDFIndObj* chunk = chunks_[index / kChunkSize].get();
+    TPDFIndObj* record = chunk != nullptr ? &chunk[index % kChunkSize] : nullptr;
+    return record != nullptr && record->Document != nullptr ? record : Make(index);
+  }
+  // The object number at index, without making its record.
+  int32_t NumberAt(std::size_t index) const { return entries_[index].ObjectNumber(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+  // Walks the records in list order, giving a pointer to each (and so making
+  // every record).
   class TIterator {
    public:
     TIterator(const TPDFIndObjList& list, std::size_t index) : list_(&list), index_(index) {}
@@ -49,14 +68,28 @@ class TPDFIndObjList {
     std::size_t index_;
   };
   TIterator begin() const { return TIterator(*this, 0); }
-  TIterator end() const { return TIterator(*this, size_); }
+  TIterator end() const { return TIterator(*this, size()); }
 
  private:
-  // Records per chunk: a chunk is about a quarter of a megabyte.
-  static constexpr std::size_t kChunkSize = 4096;
+  // Records per chunk: a chunk is a few kilobytes, so the objects a command
+  // touches cost little more than their own records.
+  static constexpr std::size_t kChunkSize = 64;
 
-  std::vector<std::unique_ptr<TPDFIndObj[]>> chunks_;
-  std::size_t size_ = 0;
+  // Makes the record at index from its entry.
+  TPDFIndObj* Make(std::size_t index) const;
+  // Where the text of the object of the file at index ends.
+  int64_t TextEnd(std::size_t index) const;
+  void GrowChunks();
+
+  TPDFDocument* document_ = nullptr;
+  // In list order: the entries of the file sorted by offset (the first
+  // sorted_ of them), then those of objects added in memory.
+  std::vector<TPDFXRefEntry> entries_;
+  std::size_t sorted_ = 0;
+  // Offsets that end object texts besides the entries', ascending.
+  std::vector<int64_t> boundaries_;
+  int64_t fileSize_ = 0;
+  mutable std::vector<std::unique_ptr<TPDFIndObj[]>> chunks_;
 };
 
 }  // namespace ostrinel

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "structure/VovovODEStructure.h"
 
@@ -287,8 +288,8 @@ void TPDFStream::SetDictionary(TPDFDictionary* dictionary) {
   Hold(dictionary_);
 }
 
-void TPDFStream::SetRawData(const std::string& data) {
-  rawData_ = data;
+void TPDFStream::SetRawData(std::string data) {
+  rawData_ = std::move(data);
   auto size = static_cast<double>(rawData_.size());
   auto* length = PDFCast<TPDFNumeric>(dictionary_->GetValue("Length"));
   if (length != nullptr) {
@@ -298,8 +299,8 @@ void TPDFStream::SetRawData(const std::string& data) {
   }
 }
 
-void TPDFStream::SetData(const std::string& data) {
-  SetRawData(data);
+void TPDFStream::SetData(std::string data) {
+  SetRawData(std::move(data));
   dictionary_->DeleteKey("Filter");
 }
 

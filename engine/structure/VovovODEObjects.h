@@ -275,10 +275,11 @@ class TPDFStream : public TPDFObject {
   // The bytes as they stand in the file: still filtered, and still encrypted
   // in an encrypted file until the decryption pass.
   const std::string& GetRawData() const { return rawData_; }
-  // Stores data as the raw data and sets /Length to its size.
-  void SetRawData(const std::string& data);
+  // Stores data as the raw data and sets /Length to its size. Taken by
+  // value: a caller that gives its bytes up moves them in uncopied.
+  void SetRawData(std::string data);
   // Stores unfiltered data: SetRawData, then DeleteKey("Filter").
-  void SetData(const std::string& data);
+  void SetData(std::string data);
   // The raw data run through the stream's filter chain. A filter whose
   // output would pass limit bytes stops there and gives empty bytes, as
   // damaged data does; *limitPassed (when given) is then set.

@@ -103,11 +103,11 @@ TPDFArray* TPDFStructure::MakeNumberArray(const std::vector<int32_t>& numbers) {
   return array;
 }
 
-TPDFStream* TPDFStructure::MakeStream(const std::string& data) {
+TPDFStream* TPDFStructure::MakeStream(std::string data) {
   // The dictionary comes first in the list, as the stream makes it.
   TPDFDictionary* dictionary = MakeDictionary();
   auto* stream = Adopt(std::unique_ptr<TPDFStream>(new TPDFStream(this, dictionary)));
-  stream->SetData(data);
+  stream->SetData(std::move(data));
   return stream;
 }
 

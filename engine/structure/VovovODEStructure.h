@@ -54,7 +54,7 @@ class TPDFStructure {
   TPDFArray* MakeArrayOf(const std::vector<TPDFObject*>& items);
   TPDFArray* MakeNumberArray(const std::vector<int32_t>& numbers);
   // A stream with its own new dictionary, holding data unfiltered.
-  TPDFStream* MakeStream(const std::string& data);
+  TPDFStream* MakeStream(std::string data);
   // The name to use as a dictionary key, flagged as a key name. A common name
   // (IsCommonName) exists once per store and is shared by every caller.
   TPDFName* MakeKeyName(const std::string& text);

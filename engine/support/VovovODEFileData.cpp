@@ -17,6 +17,7 @@ class TVovovODEFileData::TOwner {
   virtual ~TOwner() = default;
   virtual int Handle() const { return -1; }
   virtual bool Faulted() const { return false; }
+  virtual void ReleasePages() {}
 };
 
 namespace {
@@ -49,6 +50,10 @@ class TMappedFile final : public TVovovODEFileData::TOwner {
     return MapFaulted(slot_) || fstat(handle_, &info) != 0 ||
            static_cast<std::uint64_t>(info.st_size) < Length;
   }
+
+  // The map stays; the kernel drops the pages from this process and reads
+  // them again, mostly from its page cache, on the next touch.
+  void ReleasePages() override { madvise(Begin, Length, MADV_DONTNEED); }
 
   void* const Begin;
   const std::size_t Length;
@@ -103,6 +108,10 @@ void TVovovODEFileData::RemovePrefix(std::size_t count) {
   count = std::min(count, view_.size());
   view_.remove_prefix(count);
   viewStart_ += static_cast<std::int64_t>(count);
+}
+
+void TVovovODEFileData::ReleasePages() {
+  if (owner_ != nullptr) owner_->ReleasePages();
 }
 
 int TVovovODEFileData::Handle() const {

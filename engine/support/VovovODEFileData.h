@@ -30,6 +30,11 @@ class TVovovODEFileData {
   void Clear();
   // Drops the first count bytes (at most all) from the view.
   void RemovePrefix(std::size_t count);
+  // For a map: hands the pages read so far back to the kernel, so that a
+  // pass over a large part of the file does not keep all of it resident;
+  // the view stays valid and a later read of those bytes reads them again.
+  // Nothing changes for bytes in memory.
+  void ReleasePages();
 
   std::string_view View() const { return view_; }
   operator std::string_view() const { return view_; }

@@ -183,7 +183,7 @@ TEST(DocumentLoadingTest, LinearizationDictionaryIsEmptied) {
 
 // Files over 2 GiB: their size and offsets need 64 bits.
 static_assert(sizeof(TPDFDocument::SourceFileSize) == 8);
-static_assert(sizeof(TPDFXRefEntry::Offset) == 8);
+static_assert(sizeof(TPDFXRefEntry().Offset()) == 8);
 static_assert(sizeof(TPDFDocument::XRefSectionOffsets[0]) == 8);
 
 // A stream that ends its reads one byte short of its size.

@@ -133,8 +133,8 @@ TEST(SaveToStreamTest, WritesHeaderObjectsTableTrailerAndStartxref) {
   EXPECT_EQ(out, expected);
   EXPECT_EQ(doc->SourceFileSize, static_cast<int64_t>(out.size()));
   ASSERT_EQ(doc->XRefEntries.size(), 5u);
-  EXPECT_TRUE(doc->XRefEntries[4].InUse);
-  EXPECT_EQ(doc->XRefEntries[4].Offset, static_cast<int64_t>(expected.find("4 0 obj")));
+  EXPECT_TRUE(doc->XRefEntries[4].InUse());
+  EXPECT_EQ(doc->XRefEntries[4].Offset(), static_cast<int64_t>(expected.find("4 0 obj")));
 }
 
 TEST(SaveToStreamTest, DocumentWithoutObjectsWritesOnlyEntryZero) {

@@ -15,12 +15,12 @@ using ostrinel::test::TinyPdf;
 // or "-" when there is none.
 std::string EntryOf(const TPDFDocument& doc, int32_t number) {
   for (const TPDFXRefEntry& entry : doc.XRefEntries) {
-    if (entry.ObjectNumber != number) continue;
-    if (entry.Compressed) {
-      return "c@" + std::to_string(entry.StreamObjectNumber) + "/" +
-             std::to_string(entry.StreamIndex);
+    if (entry.ObjectNumber() != number) continue;
+    if (entry.Compressed()) {
+      return "c@" + std::to_string(entry.StreamObjectNumber()) + "/" +
+             std::to_string(entry.StreamIndex());
     }
-    return "n@" + std::to_string(entry.Offset);
+    return "n@" + std::to_string(entry.Offset());
   }
   return "-";
 }

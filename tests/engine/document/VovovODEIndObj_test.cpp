@@ -83,6 +83,12 @@ TEST(ParseTest, ReadsTheObjectAfterItsHeader) {
       {"other-number", "2 0 obj 5 endobj\n", "null"},
       {"other-generation", "1 3 obj 5 endobj\n", "null"},
       {"other-keyword", "1 0 R 5 endobj\n", "null"},
+      // Headers that run into or past the first few hundred bytes read as
+      // they would from the whole text.
+      {"white-space-past-header", "1 0 obj" + std::string(400, ' ') + "(far)endobj\n", "(far)"},
+      {"junk-before-header", std::string(400, '%') + "1 0 obj(late)endobj\n", "(late)"},
+      {"long-number", std::string(300, '0') + "1 0 obj(zeros)endobj\n", "(zeros)"},
+      {"keyword-without-end", "1 0 objx" + std::string(400, 'x'), "null"},
   };
   for (const Case& c : cases) {
     TinyPdf pdf;

@@ -55,6 +55,28 @@ TEST(FileDataTest, MapsAFileFromAPositionAndTellsFileOffsets) {
   EXPECT_EQ(data.Handle(), -1);
 }
 
+// Released pages are read again on the next touch: the view keeps showing
+// the file's bytes.
+TEST(FileDataTest, ReleasedPagesReadTheSameBytesAgain) {
+  TempDir dir;
+  std::string bytes(3 * 65536 + 17, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 % 251);
+  const auto path = dir.Write("pages.pdf", bytes);
+  TVovovODEFileData mapped;
+  {
+    OpenFile file(path);
+    ASSERT_TRUE(mapped.MapFile(file.handle, 0));
+  }
+  TVovovODEFileData held;
+  held = bytes;
+  for (TVovovODEFileData* data : {&mapped, &held}) {
+    ASSERT_EQ(data->View(), bytes);
+    data->ReleasePages();
+    EXPECT_EQ(data->View(), bytes);
+    EXPECT_FALSE(data->Faulted());
+  }
+}
+
 TEST(FileDataTest, RefusesWhatCannotBeMapped) {
   TempDir dir;
   OpenFile empty(dir.Write("empty.pdf", ""));

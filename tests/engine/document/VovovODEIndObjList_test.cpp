@@ -1,0 +1,75 @@
+// The object list over cross-reference entries: file order, where each
+// object's text ends, and records made on first use that never move.
+#include "document/VovovODEIndObjList.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "document/VovovODEDocument.h"
+
+namespace ostrinel {
+namespace {
+
+TEST(IndObjListTest, SortsEntriesByOffsetAndEndsTextsAtTheNextOffset) {
+  TPDFDocument doc;
+  TPDFIndObjList list;
+  const std::vector<TPDFXRefEntry> entries = {
+      TPDFXRefEntry::InFile(3, 200, 0),
+      TPDFXRefEntry::InStream(5, 9, 2),
+      TPDFXRefEntry::InFile(1, 100, 0),
+      TPDFXRefEntry::InFile(2, 100, 0),   // shares object 1's offset
+      TPDFXRefEntry::InFile(4, 300, -1),  // not listed, but ends object 6
+      TPDFXRefEntry::InFile(6, 260, 0),
+      TPDFXRefEntry::InFile(7, 350, 0),
+  };
+  list.Assign(&doc, entries, {250}, 400);
+  struct Row {
+    int32_t number;
+    int64_t offset;
+    int64_t length;
+    bool compressed;
+  } rows[] = {
+      {5, 0, 0, true},        // compressed objects first, with no text in the file
+      {1, 100, 100, false},   // entries of one offset keep their order
+      {2, 100, 100, false},   // and both run to the next greater offset
+      {3, 200, 50, false},    // a section boundary ends the text
+      {6, 260, 40, false},    // so does the entry of a negative generation
+      {7, 350, 50, false},    // the last runs to the end of the file
+  };
+  ASSERT_EQ(list.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(list.NumberAt(i), rows[i].number) << "row " << i;
+    TPDFIndObj* obj = list[i];
+    EXPECT_EQ(obj->Document, &doc) << "row " << i;
+    EXPECT_EQ(obj->ObjectNumber, rows[i].number) << "row " << i;
+    EXPECT_EQ(obj->TextOffset, rows[i].offset) << "row " << i;
+    EXPECT_EQ(obj->TextLength, rows[i].length) << "row " << i;
+    EXPECT_EQ(obj->InObjectStream, rows[i].compressed) << "row " << i;
+  }
+  EXPECT_EQ(list[0]->StreamObjectNumber, 9);
+  EXPECT_EQ(list[0]->StreamIndex, 2);
+}
+
+TEST(IndObjListTest, RecordsStayPutAsObjectsAreAdded) {
+  TPDFDocument doc;
+  TPDFIndObjList list;
+  list.Assign(&doc, {TPDFXRefEntry::InFile(1, 10, 0)}, {}, 100);
+  TPDFIndObj* first = list[0];
+  first->Parsed = true;
+  std::vector<TPDFIndObj*> added;
+  for (int32_t n = 2; n < 300; ++n) added.push_back(list.Add(&doc, n));
+  EXPECT_EQ(list[0], first);
+  EXPECT_TRUE(list[0]->Parsed);
+  for (size_t i = 0; i < added.size(); ++i) {
+    EXPECT_EQ(list[i + 1], added[i]) << "added " << i;
+    EXPECT_EQ(added[i]->ObjectNumber, static_cast<int32_t>(i) + 2) << "added " << i;
+    EXPECT_EQ(added[i]->TextOffset, 0) << "added " << i;
+  }
+  // The added objects have no text, so the last of the file still runs to
+  // the end of the file.
+  EXPECT_EQ(first->TextLength, 90);
+}
+
+}  // namespace
+}  // namespace ostrinel
