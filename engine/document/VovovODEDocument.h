@@ -48,12 +48,6 @@ inline constexpr int32_t kMaxObjectNumber = 8388607;
 // bytes off; further off, the table is not trusted and the file is repaired.
 inline constexpr size_t kEntrySlackBytes = 64;
 
-// Passes over every entry or object (reading the table, checking the object
-// each entry names, walking or writing the objects) hand the mapped pages
-// they read back to the kernel after this many, so that the file never
-// becomes resident as a whole.
-inline constexpr int32_t kEntriesPerPageRelease = 4096;
-
 // The kind bits of an entry stay clear of every object number.
 static_assert(kMaxObjectNumber < TPDFXRefEntry::kMaxNumber / 2);
 

@@ -107,9 +107,8 @@ int64_t NearestSectionStart(std::string_view data, int64_t offset) {
 
 bool TPDFDocument::RelocateXRefEntries(int* moved) {
   const std::string_view data(FileData);
-  int32_t checked = 0;
   for (TPDFXRefEntry& entry : XRefEntries) {
-    if (++checked % kEntriesPerPageRelease == 0) FileData.ReleasePages();
+    FileData.PassedItem();
     // An offset of 0 names no object; such entries read as null, as before.
     if (!entry.InUse() || entry.Compressed() || entry.Offset() <= 0) continue;
     const auto offset = static_cast<uint64_t>(entry.Offset());

@@ -199,7 +199,7 @@ bool TDocumentWriter::Write() {
   // document's and this keeps the walk safe if it grew.
   for (size_t i = 0; i < document_.IndObjs.size() && out.Ok(); ++i) {
     if (!WriteObject(*document_.IndObjs[i], out)) return false;
-    if ((i + 1) % kEntriesPerPageRelease == 0) document_.FileData.ReleasePages();
+    document_.FileData.PassedItem();
   }
   int64_t tablePosition = out.Position();
   WriteTable(out);

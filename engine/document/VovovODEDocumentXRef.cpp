@@ -57,7 +57,8 @@ void TPDFDocument::AddXRefEntry(int32_t objectNumber, int64_t first, char type, 
     entry = TPDFXRefEntry::InStream(objectNumber, stream, second);
   }
   XRefEntries.push_back(entry);
-  if (++XRefEntryCount % kEntriesPerPageRelease == 0) FileData.ReleasePages();
+  ++XRefEntryCount;
+  FileData.PassedItem();
 }
 
 // The newest trailer is reported first, so only it is kept.

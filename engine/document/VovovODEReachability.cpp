@@ -100,14 +100,13 @@ std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
     if (auto* ref = PDFCast<TPDFIndRef>(obj)) pending.push_back(ref->GetObjectNumber());
   };
   VisitObjectTree(document.Trailer, noteReference);
-  int32_t scanned = 0;
   while (!pending.empty()) {
     int32_t number = pending.back();
     pending.pop_back();
     // Object 0 heads the free list; it is never an object.
     if (number <= 0 || number > highest || reached[static_cast<size_t>(number)]) continue;
     reached[static_cast<size_t>(number)] = true;
-    if (++scanned % kEntriesPerPageRelease == 0) document.FileData.ReleasePages();
+    document.FileData.PassedItem();
     TPDFIndObj* obj = document.FindIndObj(number);
     if (obj == nullptr || objectStreams.Contains(static_cast<uint32_t>(number))) continue;
     if (!obj->Parsed && !obj->InObjectStream) {

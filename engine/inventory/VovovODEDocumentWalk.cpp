@@ -105,13 +105,12 @@ void VisitReachableDictionaries(TPDFDocument& document,
     entered[static_cast<size_t>(encrypt)] = true;
   }
   TObjectTreeWalk walk(visit, pending);
-  int32_t walked = 0;
   while (!pending.empty()) {
     int32_t number = pending.back();
     pending.pop_back();
     if (number <= 0 || number > highest || entered[static_cast<size_t>(number)]) continue;
     entered[static_cast<size_t>(number)] = true;
-    if (++walked % kEntriesPerPageRelease == 0) document.FileData.ReleasePages();
+    document.FileData.PassedItem();
     if (TPDFObject* obj = PlainIndirect(document, number)) {
       // Reversed, so that the stack gives the objects in reference order.
       const size_t noted = pending.size();

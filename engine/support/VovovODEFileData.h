@@ -35,6 +35,14 @@ class TVovovODEFileData {
   // the view stays valid and a later read of those bytes reads them again.
   // Nothing changes for bytes in memory.
   void ReleasePages();
+  // Called by a pass over many entries or objects (reading the table,
+  // checking the object each entry names, walking or writing the objects)
+  // once per item: every kItemsPerPageRelease calls release the pages, so
+  // that the file never becomes resident as a whole.
+  void PassedItem() {
+    if (++passedItems_ % kItemsPerPageRelease == 0) ReleasePages();
+  }
+  static constexpr std::uint32_t kItemsPerPageRelease = 4096;
 
   std::string_view View() const { return view_; }
   operator std::string_view() const { return view_; }
@@ -59,6 +67,7 @@ class TVovovODEFileData {
  private:
   std::unique_ptr<TOwner> owner_;
   std::string_view view_;
+  std::uint32_t passedItems_ = 0;
   // File offset of view_'s first byte.
   std::int64_t viewStart_ = 0;
 };
