@@ -5,14 +5,12 @@
 // and passwords, leave the catalog's packet empty and pages and text as they
 // were.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
 #include "support/Corpus.h"
 #include "support/CorpusCliTest.h"
 #include "support/Json.h"

@@ -5,7 +5,6 @@
 // are those of the source. A file it does not clean, and every file of a dry
 // run, stays byte for byte as it was.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
@@ -13,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
 #include "support/Corpus.h"
 #include "support/CorpusCliTest.h"
 #include "support/Json.h"

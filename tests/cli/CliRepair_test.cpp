@@ -5,14 +5,12 @@
 // checks without a warning, with the page count and the text of the intact
 // file. The corpus files with damaged cross-reference data must open.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
 #include "support/Corpus.h"
 #include "support/CorpusCliTest.h"
 #include "support/Json.h"
