@@ -193,7 +193,8 @@ void MetadataWorkflow::ShowLoadNotes() {
 
 std::string MetadataWorkflow::ReadXmpText(const std::string& name) {
   std::string packet;
-  if (engine_->LoadFromFile(name) == 1 && engine_->ReadXMPMetadata(packet) != 1) packet.clear();
+  // A packet too large to read comes back empty.
+  if (engine_->LoadFromFile(name) == 1) engine_->ReadXMPMetadata(packet);
   engine_->ReleaseDocuments();
   return CleanXmpText(packet);
 }
