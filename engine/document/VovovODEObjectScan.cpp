@@ -10,6 +10,11 @@ namespace {
 // an int64.
 constexpr size_t kMaxIntegerDigits = 18;
 
+// The object parser gives up on containers nested 500 deep. Well before
+// that, the scan stops vouching for the object, so that such an object goes
+// to the parser, which decides exactly what it holds.
+constexpr size_t kMaxVouchedNesting = 400;
+
 constexpr std::string_view kEndStream = "endstream";
 constexpr std::string_view kEndObj = "endobj";
 
@@ -99,6 +104,8 @@ class TScanner {
   bool RegularToken();
   void Token(TTokenKind kind, int64_t value = -1, std::string_view name = {});
   void NoteLength(TTokenKind kind, int64_t value);
+  void OpenContainer();
+  void CloseContainer();
   // The end of a stream object whose "stream" keyword ends at pos_.
   size_t StreamObjectEnd();
   // Just after "endobj" (and its line end) when it follows "endstream" at e
@@ -113,6 +120,9 @@ class TScanner {
   int64_t integers_[2] = {-1, -1};
   int integerCount_ = 0;
   int dictionaryDepth_ = 0;
+  // The numbers of the dictionaries and arrays open at pos_, innermost last.
+  std::vector<uint32_t> open_;
+  uint32_t containersOpened_ = 0;
   // /Length of the outermost dictionary: 0 nothing pending, 1 after the key,
   // 2 after an integer, 3 after two integers (a reference may follow).
   int lengthState_ = 0;
@@ -154,6 +164,7 @@ bool TScanner::Step() {
   } else if (c == '<' && next == '<') {
     pos_ += 2;
     ++dictionaryDepth_;
+    OpenContainer();
     Token(TTokenKind::Other);
   } else if (c == '<') {
     size_t close = text_.find('>', pos_ + 1);
@@ -162,14 +173,18 @@ bool TScanner::Step() {
   } else if (c == '>' && next == '>') {
     pos_ += 2;
     dictionaryDepth_ = std::max(dictionaryDepth_ - 1, 0);
+    CloseContainer();
     Token(TTokenKind::Other);
   } else if (c == '/') {
     size_t end = pos_ + 1;
     while (end < text_.size() && IsRegular(text_[end])) ++end;
     std::string_view name = text_.substr(pos_ + 1, end - pos_ - 1);
     pos_ = end;
+    scan_.NameBits |= NameBits(name);
     Token(TTokenKind::Name, -1, name);
   } else if (IsDelimiter(c)) {
+    if (c == '[') OpenContainer();
+    if (c == ']') CloseContainer();
     ++pos_;
     Token(TTokenKind::Other);
   } else {
@@ -214,8 +229,19 @@ void TScanner::Token(TTokenKind kind, int64_t value, std::string_view name) {
   if (kind == TTokenKind::Reference && integerCount_ == 2 &&
       integers_[0] <= std::numeric_limits<int32_t>::max()) {
     scan_.References.push_back(static_cast<int32_t>(integers_[0]));
+    scan_.Containers.push_back(open_.empty() ? 0 : open_.back());
   }
   integerCount_ = 0;
+}
+
+void TScanner::OpenContainer() {
+  open_.push_back(++containersOpened_);
+  if (open_.size() > kMaxVouchedNesting) scan_.TooDeep = true;
+}
+
+// A stray closing delimiter closes nothing, as in the parser.
+void TScanner::CloseContainer() {
+  if (!open_.empty()) open_.pop_back();
 }
 
 void TScanner::NoteLength(TTokenKind kind, int64_t value) {
@@ -279,6 +305,29 @@ size_t TScanner::EndAfterEndStream(size_t e) {
 }
 
 }  // namespace
+
+uint64_t NameBits(std::string_view name) {
+  if (name.find('#') != std::string_view::npos) return ~uint64_t{0};
+  // FNV-1a, 64 bits.
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return (uint64_t{1} << (hash & 63)) | (uint64_t{1} << ((hash >> 6) & 63));
+}
+
+std::vector<int32_t> ReferencesByContainer(const TPDFObjectScan& scan) {
+  std::vector<size_t> order(scan.References.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&scan](size_t a, size_t b) {
+    return scan.Containers[a] < scan.Containers[b];
+  });
+  std::vector<int32_t> references;
+  references.reserve(order.size());
+  for (size_t i : order) references.push_back(scan.References[i]);
+  return references;
+}
 
 TPDFObjectScan ScanObjectText(std::string_view text, const TPDFLengthLookup& lookup) {
   return TScanner(text, lookup).Run();

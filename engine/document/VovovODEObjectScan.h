@@ -32,7 +32,28 @@ struct TPDFObjectScan {
   // Object numbers of the references "n g R" outside strings, comments and
   // stream data, in text order, repeats kept.
   std::vector<int32_t> References;
+  // For each of References, the innermost dictionary or array that holds
+  // it: the containers are counted from 1 in the order they open, 0 for a
+  // reference that stands in no container.
+  std::vector<uint32_t> Containers;
+  // The NameBits of every name of the object (a stream's data not
+  // included), or'ed together: a name whose bits are not all set here is not
+  // in the object.
+  uint64_t NameBits = 0;
+  // Containers nest deeper than the object parser follows; the parsed object
+  // then differs from what the scan saw.
+  bool TooDeep = false;
 };
+
+// Two bits of 64 that stand for name (its bytes as written after "/"), for a
+// quick test of whether an object may hold it. A name written with "#"
+// escapes sets every bit, since it may spell any name once decoded.
+uint64_t NameBits(std::string_view name);
+
+// References of scan in the order a depth-first walk of the parsed object
+// meets them: container by container in the order they open (a parent
+// before its children), each container's references in text order.
+std::vector<int32_t> ReferencesByContainer(const TPDFObjectScan& scan);
 
 // Gives the value of the indirect object numbered objectNumber when it is an
 // integer, else -1; used for a stream's indirect /Length.

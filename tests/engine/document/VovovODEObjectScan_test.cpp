@@ -120,6 +120,46 @@ TEST(ScanObjectTextTest, ReadsTheObjectHeader) {
   }
 }
 
+// The parsed walk enters a container, notes its references, then enters
+// its child containers one by one, depth first.
+TEST(ScanObjectTextTest, OrdersReferencesAsTheParsedTreeAndSumsUpNames) {
+  struct Case {
+    std::string text;
+    std::vector<int32_t> treeOrder;
+    // Names that must be among the scan's bits, and one that must not.
+    std::vector<std::string> held;
+    std::string absent;
+    bool tooDeep = false;
+  } cases[] = {
+      {"1 0 obj << /A [2 0 R << /B 3 0 R >>] /C 4 0 R /D [5 0 R] >> endobj",
+       {4, 2, 3, 5},
+       {"A", "B", "C", "D"},
+       "Metadata"},
+      {"1 0 obj 6 0 R endobj", {6}, {}, "A"},
+      {"1 0 obj [[7 0 R] 8 0 R [[9 0 R] 10 0 R]] endobj", {8, 7, 10, 9}, {}, "A"},
+      // A stray "]" closes nothing; names outside containers count too.
+      {"1 0 obj /Metadata ] [2 0 R] endobj", {2}, {"Metadata"}, "Length"},
+      // Names in strings and stream data are no names.
+      {"1 0 obj << /Length 9 >> stream\n/Metadata\nendstream endobj", {}, {"Length"}, "Metadata"},
+      {"1 0 obj [(/Metadata)] endobj", {}, {}, "Metadata"},
+      // An escaped name may be any name.
+      {"1 0 obj << /Meta#64ata 2 0 R >> endobj", {2}, {"Metadata", "PieceInfo"}, ""},
+      {"1 0 obj " + std::string(401, '[') + std::string(401, ']') + " endobj", {}, {}, "A", true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TPDFObjectScan scan = ScanObjectText(cases[i].text, LengthOfObject9);
+    EXPECT_EQ(ReferencesByContainer(scan), cases[i].treeOrder) << "row " << i;
+    for (const std::string& name : cases[i].held) {
+      EXPECT_EQ(scan.NameBits & NameBits(name), NameBits(name)) << "row " << i << " " << name;
+    }
+    if (!cases[i].absent.empty()) {
+      EXPECT_NE(scan.NameBits & NameBits(cases[i].absent), NameBits(cases[i].absent))
+          << "row " << i;
+    }
+    EXPECT_EQ(scan.TooDeep, cases[i].tooDeep) << "row " << i;
+  }
+}
+
 TEST(ScanIntegerObjectTest, GivesTheValueOfAnIntegerObject) {
   struct Case {
     std::string text;
