@@ -32,6 +32,7 @@ void TPDFDocument::Clear() {
   Trailer = Structure->MakeDictionary();
   IndObjs.clear();
   IndObjPositions.clear();
+  ScanIndex.Clear();
   FileData.Clear();
   PageTree = std::make_unique<TPDFPageTree>(nullptr, &PageList);
   Fonts.clear();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/VovovODEIndObjList.h"
+#include "document/VovovODEScanIndex.h"
 #include "document/VovovODEXRefEntry.h"
 #include "support/VovovODEFileData.h"
 
@@ -352,6 +353,9 @@ class TPDFDocument {
   // first one listed when a number is listed twice), -1 for none.
   TPDFIndObjList IndObjs;
   std::vector<int32_t> IndObjPositions;
+  // Scans of unparsed objects, for the walks over the document; emptied
+  // whenever the object list is.
+  TPDFScanIndex ScanIndex;
   // The document trailer, an object of Structure; never nil outside a
   // cross-reference read.
   TPDFDictionary* Trailer = nullptr;

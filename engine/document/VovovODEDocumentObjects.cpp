@@ -109,6 +109,7 @@ void TPDFDocument::IndexIndObjs() {
   int32_t highest = -1;
   for (size_t i = 0; i < IndObjs.size(); ++i) highest = std::max(highest, IndObjs.NumberAt(i));
   IndObjPositions.assign(static_cast<size_t>(highest + 1), -1);
+  ScanIndex.Clear();
   for (size_t i = 0; i < IndObjs.size(); ++i) {
     int32_t number = IndObjs.NumberAt(i);
     if (number < 0) continue;

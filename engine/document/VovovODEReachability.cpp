@@ -1,6 +1,7 @@
 #include "document/VovovODEReachability.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_set>
 
 #include "document/VovovODEDocument.h"
@@ -109,6 +110,11 @@ std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
     document.FileData.PassedItem();
     TPDFIndObj* obj = document.FindIndObj(number);
     if (obj == nullptr || objectStreams.Contains(static_cast<uint32_t>(number))) continue;
+    if (auto scanned = document.ScanIndex.Scan(document, *obj)) {
+      std::span<const int32_t> references = document.ScanIndex.References(*scanned);
+      pending.insert(pending.end(), references.begin(), references.end());
+      continue;
+    }
     if (!obj->Parsed && !obj->InObjectStream) {
       TPDFObjectScan scan = ScanIndObj(document, *obj);
       if (ScanMatchesObject(scan, *obj)) {

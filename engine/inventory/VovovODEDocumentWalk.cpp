@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
+#include "document/VovovODEObjectScan.h"
 #include "document/VovovODEPageTree.h"
 #include "structure/VovovODEStructure.h"
 
@@ -44,8 +47,10 @@ class TObjectTreeWalk {
 
   // Dictionaries are visited depth first in entry order, and references
   // noted in entry order.
+  // A root that is itself a reference is noted like any other.
   void Walk(TPDFObject* root, int32_t number, int32_t generation) {
-    pending_.assign(1, root);
+    pending_.clear();
+    Note(root);
     for (size_t entered = 0; !pending_.empty() && entered < kMaxContainersPerObject; ++entered) {
       TPDFObject* obj = pending_.back();
       pending_.pop_back();
@@ -89,35 +94,141 @@ void CollectTrailerReferences(TPDFDictionary* trailer, std::vector<int32_t>& ref
   walk.Walk(trailer, 0, 0);
 }
 
+// True when the parsed tree of root holds one of names, as a key or a value.
+bool TreeHoldsName(TPDFObject* root, std::span<const std::string_view> names) {
+  bool found = false;
+  auto isWanted = [&names](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  std::vector<TPDFObject*> pending{root};
+  for (size_t entered = 0; !found && !pending.empty() && entered < kMaxContainersPerObject;
+       ++entered) {
+    TPDFObject* obj = pending.back();
+    pending.pop_back();
+    if (auto* stream = PDFCast<TPDFStream>(obj)) obj = stream->GetDictionary();
+    if (auto* name = PDFCast<TPDFName>(obj)) {
+      found = isWanted(name->GetName());
+    } else if (auto* dict = PDFCast<TPDFDictionary>(obj)) {
+      TPDFName* key = nullptr;
+      TPDFObject* value = nullptr;
+      for (int i = 0; !found && dict->GetEntry(i, key, value); ++i) {
+        found = isWanted(key->GetName());
+        pending.push_back(value);
+      }
+    } else if (auto* array = PDFCast<TPDFArray>(obj)) {
+      for (int i = 0; i < array->Count(); ++i) pending.push_back(array->GetItem(i));
+    }
+  }
+  return found;
+}
+
+// The walk behind VisitReachableDictionaries. Given names, an object that
+// is not parsed yet is scanned first; when neither it nor the objects it
+// refers to directly may hold any of the names, its references are followed
+// from the scan and the object is left unparsed: no dictionary in it can
+// interest a finder that looks only for those names (a finder reads a key
+// of the dictionary it is given, or a value one reference away, as an
+// indirect /Filter). Objects are entered in the same order either way.
+class TReachableWalk {
+ public:
+  TReachableWalk(TPDFDocument& document, std::span<const std::string_view> names)
+      : document_(document), names_(names) {
+    for (std::string_view name : names) nameBits_.push_back(NameBits(name));
+    // Names are encrypted nowhere, but an object left unparsed is left
+    // encrypted too; in an encrypted document every object reached is
+    // parsed and made plain, as the writer expects.
+    if (document.Encryption.Encrypted) nameBits_.clear();
+  }
+
+  void Run(const std::function<void(const TPDFReachedDictionary&)>& visit);
+
+ private:
+  // True when obj's references were followed from its scan.
+  bool FollowScanned(const TPDFIndObj& obj);
+  bool MayHoldName(int32_t number);
+  bool ScanMayHoldName(uint64_t bits) const;
+
+  TPDFDocument& document_;
+  std::span<const std::string_view> names_;
+  std::vector<uint64_t> nameBits_;
+  int32_t highest_ = 0;
+  std::vector<bool> entered_;
+  std::vector<int32_t> pending_;
+  // By object number: 0 not asked yet, 1 holds none of the names, 2 may.
+  std::vector<uint8_t> mayHold_;
+};
+
+void TReachableWalk::Run(const std::function<void(const TPDFReachedDictionary&)>& visit) {
+  CollectTrailerReferences(document_.Trailer, pending_);
+  std::reverse(pending_.begin(), pending_.end());
+  // IndObjPositions runs up to the highest object number listed.
+  highest_ = static_cast<int32_t>(std::max<size_t>(document_.IndObjPositions.size(), 1) - 1);
+  entered_.assign(static_cast<size_t>(highest_) + 1, false);
+  entered_[0] = true;
+  if (int32_t encrypt = EncryptObjectNumber(document_); encrypt > 0 && encrypt <= highest_) {
+    entered_[static_cast<size_t>(encrypt)] = true;
+  }
+  TObjectTreeWalk walk(visit, pending_);
+  while (!pending_.empty()) {
+    int32_t number = pending_.back();
+    pending_.pop_back();
+    if (number <= 0 || number > highest_ || entered_[static_cast<size_t>(number)]) continue;
+    entered_[static_cast<size_t>(number)] = true;
+    document_.FileData.PassedItem();
+    TPDFIndObj* obj = document_.FindIndObj(number);
+    if (obj == nullptr || FollowScanned(*obj)) continue;
+    if (TPDFObject* parsed = PlainIndirect(document_, number)) {
+      // Reversed, so that the stack gives the objects in reference order.
+      const size_t noted = pending_.size();
+      walk.Walk(parsed, number, obj->Generation);
+      std::reverse(pending_.begin() + static_cast<std::ptrdiff_t>(noted), pending_.end());
+    }
+  }
+}
+
+bool TReachableWalk::FollowScanned(const TPDFIndObj& obj) {
+  if (nameBits_.empty()) return false;
+  auto scanned = document_.ScanIndex.Scan(document_, obj);
+  if (!scanned || ScanMayHoldName(scanned->NameBits)) return false;
+  for (int32_t number : document_.ScanIndex.References(*scanned)) {
+    if (MayHoldName(number)) return false;
+  }
+  // Fetched again: the look at the referents may have scanned more objects.
+  std::span<const int32_t> references = document_.ScanIndex.References(*scanned);
+  pending_.insert(pending_.end(), references.rbegin(), references.rend());
+  return true;
+}
+
+bool TReachableWalk::MayHoldName(int32_t number) {
+  if (number <= 0 || number > highest_) return false;
+  if (mayHold_.empty()) mayHold_.assign(static_cast<size_t>(highest_) + 1, 0);
+  uint8_t& known = mayHold_[static_cast<size_t>(number)];
+  if (known == 0) {
+    bool may = false;
+    if (TPDFIndObj* obj = document_.FindIndObj(number)) {
+      auto scanned = document_.ScanIndex.Scan(document_, *obj);
+      may = scanned ? ScanMayHoldName(scanned->NameBits) : TreeHoldsName(obj->GetObject(), names_);
+    }
+    known = may ? 2 : 1;
+  }
+  return known == 2;
+}
+
+bool TReachableWalk::ScanMayHoldName(uint64_t bits) const {
+  return std::any_of(nameBits_.begin(), nameBits_.end(),
+                     [bits](uint64_t name) { return (bits & name) == name; });
+}
+
 }  // namespace
 
 void VisitReachableDictionaries(TPDFDocument& document,
                                 const std::function<void(const TPDFReachedDictionary&)>& visit) {
-  std::vector<int32_t> pending;
-  CollectTrailerReferences(document.Trailer, pending);
-  std::reverse(pending.begin(), pending.end());
-  // IndObjPositions runs up to the highest object number listed.
-  const auto highest =
-      static_cast<int32_t>(std::max<size_t>(document.IndObjPositions.size(), 1) - 1);
-  std::vector<bool> entered(static_cast<size_t>(highest) + 1, false);
-  entered[0] = true;
-  if (int32_t encrypt = EncryptObjectNumber(document); encrypt > 0 && encrypt <= highest) {
-    entered[static_cast<size_t>(encrypt)] = true;
-  }
-  TObjectTreeWalk walk(visit, pending);
-  while (!pending.empty()) {
-    int32_t number = pending.back();
-    pending.pop_back();
-    if (number <= 0 || number > highest || entered[static_cast<size_t>(number)]) continue;
-    entered[static_cast<size_t>(number)] = true;
-    document.FileData.PassedItem();
-    if (TPDFObject* obj = PlainIndirect(document, number)) {
-      // Reversed, so that the stack gives the objects in reference order.
-      const size_t noted = pending.size();
-      walk.Walk(obj, number, document.FindIndObj(number)->Generation);
-      std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(noted), pending.end());
-    }
-  }
+  VisitReachableDictionaries(document, {}, visit);
+}
+
+void VisitReachableDictionaries(TPDFDocument& document, std::span<const std::string_view> names,
+                                const std::function<void(const TPDFReachedDictionary&)>& visit) {
+  TReachableWalk(document, names).Run(visit);
 }
 
 std::vector<TPDFDictionary*> ListPages(TPDFDocument& document) {
@@ -128,6 +239,7 @@ std::vector<TPDFDictionary*> ListPages(TPDFDocument& document) {
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
+    document.FileData.PassedItem();
     if (auto* ref = PDFCast<TPDFIndRef>(node))
       node = PlainIndirect(document, ref->GetObjectNumber());
     auto* dict = PDFCast<TPDFDictionary>(node);

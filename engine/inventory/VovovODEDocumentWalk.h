@@ -1,14 +1,17 @@
 // How the finders of the inventory reach a loaded document's objects: the
 // way a reader does, from the trailer through references, so that what they
 // report is what the document shows and what a save writes. Every indirect
-// object reached is parsed and, in an encrypted document whose password was
+// object visited is parsed and, in an encrypted document whose password was
 // accepted, decrypted (the writer encrypts it again), so its strings and
-// stream data are plain to read and to change.
+// stream data are plain to read and to change. A walk for given names passes
+// by the objects that cannot hold them, unparsed.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +38,13 @@ struct TPDFReachedDictionary {
 // the number of objects. visit may remove keys from the dictionary it is
 // given; objects no longer reached are still visited.
 void VisitReachableDictionaries(TPDFDocument& document,
+                                const std::function<void(const TPDFReachedDictionary&)>& visit);
+
+// As above, for a finder that reads only dictionaries holding one of names
+// (as a key or a value, or one reference away): dictionaries that cannot
+// hold any of them may be left out, and the objects holding them unparsed.
+// Every dictionary that holds one of names is visited, in the same order.
+void VisitReachableDictionaries(TPDFDocument& document, std::span<const std::string_view> names,
                                 const std::function<void(const TPDFReachedDictionary&)>& visit);
 
 // The leaves of the page tree in page order (page 1 first), decrypted like

@@ -11,11 +11,14 @@
 namespace ostrinel {
 namespace {
 
+// The last filter of a JPEG stream, under its full and short names.
+constexpr std::string_view kJpegFilterNames[] = {"DCTDecode", "DCT"};
+
 // Calls use for every stream reached whose last filter is DCTDecode, with
 // the place of its object.
 void VisitJpegStreams(TPDFDocument& document,
                       const std::function<void(TPDFStream*, const std::string&)>& use) {
-  VisitReachableDictionaries(document, [&use](const TPDFReachedDictionary& reached) {
+  VisitReachableDictionaries(document, kJpegFilterNames, [&use](const TPDFReachedDictionary& reached) {
     if (reached.Stream != nullptr && IsJpegStream(reached.Stream)) {
       use(reached.Stream, ObjectPlace(reached.ObjectNumber, reached.Generation));
     }

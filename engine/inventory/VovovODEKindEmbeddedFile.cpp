@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kKind[] = "embedded-file";
 // The keys of /EF, one per platform's form of the file name.
+constexpr std::string_view kFilesKey[] = {"EF"};
 constexpr const char* kFileKeys[] = {"UF", "F", "DOS", "Mac", "Unix"};
 
 std::string TextEntry(TPDFDictionary* dict, const char* key) {
@@ -48,7 +49,7 @@ std::string FileDetail(TPDFDictionary* spec, TPDFStream* file) {
 
 void FindEmbeddedFile(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
   std::unordered_set<const TPDFStream*> listed;
-  VisitReachableDictionaries(document, [&](const TPDFReachedDictionary& reached) {
+  VisitReachableDictionaries(document, kFilesKey, [&](const TPDFReachedDictionary& reached) {
     auto* files = PDFCast<TPDFDictionary>(reached.Dictionary->GetValue("EF", true));
     if (files == nullptr) return;
     for (const char* key : kFileKeys) {

@@ -11,6 +11,7 @@ namespace ostrinel {
 namespace {
 
 constexpr char kKind[] = "object-xmp";
+constexpr std::string_view kMetadataKey[] = {"Metadata"};
 
 // The packet's size, or what stands there in place of a stream.
 std::string PacketDetail(TPDFDictionary* dict) {
@@ -22,7 +23,7 @@ std::string PacketDetail(TPDFDictionary* dict) {
 void FindObjectXmp(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
   TPDFPlaces places(document);
   TPDFDictionary* catalog = document.GetRoot();
-  VisitReachableDictionaries(document, [&](const TPDFReachedDictionary& reached) {
+  VisitReachableDictionaries(document, kMetadataKey, [&](const TPDFReachedDictionary& reached) {
     if (reached.Dictionary == catalog || reached.Dictionary->IndexOfKey("Metadata") < 0) return;
     findings.push_back({kKind, places.Of(reached), PacketDetail(reached.Dictionary)});
   });
@@ -31,7 +32,7 @@ void FindObjectXmp(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
 bool RemoveObjectXmp(TPDFDocument& document) {
   if (!document.CanChangeObjects()) return false;
   TPDFDictionary* catalog = document.GetRoot();
-  VisitReachableDictionaries(document, [catalog](const TPDFReachedDictionary& reached) {
+  VisitReachableDictionaries(document, kMetadataKey, [catalog](const TPDFReachedDictionary& reached) {
     if (reached.Dictionary == catalog) return;
     while (reached.Dictionary->IndexOfKey("Metadata") >= 0)
       reached.Dictionary->RemoveKey("Metadata");

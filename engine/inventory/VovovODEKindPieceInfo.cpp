@@ -10,6 +10,7 @@ namespace ostrinel {
 namespace {
 
 constexpr char kKind[] = "piece-info";
+constexpr std::string_view kPieceInfoKey[] = {"PieceInfo"};
 
 // The names of the applications that left data, comma separated.
 std::string ApplicationNames(TPDFDictionary* dict) {
@@ -26,7 +27,7 @@ std::string ApplicationNames(TPDFDictionary* dict) {
 
 void FindPieceInfo(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
   TPDFPlaces places(document);
-  VisitReachableDictionaries(document, [&](const TPDFReachedDictionary& reached) {
+  VisitReachableDictionaries(document, kPieceInfoKey, [&](const TPDFReachedDictionary& reached) {
     if (reached.Dictionary->IndexOfKey("PieceInfo") < 0) return;
     findings.push_back({kKind, places.Of(reached), ApplicationNames(reached.Dictionary)});
   });
@@ -34,7 +35,7 @@ void FindPieceInfo(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
 
 bool RemovePieceInfo(TPDFDocument& document) {
   if (!document.CanChangeObjects()) return false;
-  VisitReachableDictionaries(document, [](const TPDFReachedDictionary& reached) {
+  VisitReachableDictionaries(document, kPieceInfoKey, [](const TPDFReachedDictionary& reached) {
     while (reached.Dictionary->IndexOfKey("PieceInfo") >= 0) {
       reached.Dictionary->RemoveKey("PieceInfo");
     }

@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "helpers/LoadedPdf.h"
+#include "inventory/VovovODEJpegImage.h"
 #include "structure/VovovODEStructure.h"
 
 namespace ostrinel {
@@ -113,6 +115,54 @@ TEST(DocumentWalkTest, NamesPlacesAndAnnotations) {
   EXPECT_NE(where.find("page 1;"), std::string::npos) << where;
   EXPECT_NE(where.find("page 2;"), std::string::npos) << where;
   EXPECT_NE(where.find("object 2 0;"), std::string::npos) << where;
+}
+
+// A walk given names must visit, in the same order, every dictionary that a
+// full walk visits and a finder for those names would read, while parsing
+// no object that cannot hold them.
+TEST(DocumentWalkTest, AWalkForNamesParsesOnlyTheObjectsThatMayHoldThem) {
+  const std::map<int, std::string> objects = {
+      {1, "<< /Type /Catalog /Pages 2 0 R /Extra 8 0 R /Metadata 11 0 R >>"},
+      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+      {3, "<< /Type /Page /Parent 2 0 R /Resources 4 0 R /Contents 12 0 R >>"},
+      {4, "<< /XObject << /Im 5 0 R /Fm 6 0 R >> >>"},
+      // JPEG only through its indirect /Filter.
+      {5, "stream:/Filter 7 0 R|jpeg"},
+      // /Metadata, escaped.
+      {6, "<< /Meta#64ata 10 0 R >>"},
+      {7, "[/DCTDecode]"},
+      // 8 and 9 hold none of the names, nor do the objects they refer to;
+      // a parsed 9 gives 16 before 15 (its own entries before those of
+      // the containers inside it).
+      {8, "<< /Next 9 0 R >>"},
+      {9, "<< /Plain true /Deeper [[<< /Leaf 15 0 R >>]] /Side 16 0 R >>"},
+      {10, "<< /Leaf 1 >>"},
+      {11, "stream:/Type /Metadata|<x/>"},
+      {12, "stream:/Kind /Content|q Q"},
+      {13, "<< /Metadata 14 0 R >>"},
+      {14, "stream:/Subtype /XML|<y/>"},
+      {15, "<< /Via 13 0 R >>"},
+      {16, "<< /Via 18 0 R >>"},
+      {18, "<< /Metadata 14 0 R >>"},
+  };
+  const std::string_view names[] = {"Metadata", "DCTDecode"};
+  auto read = [](std::string& seen) {
+    return [&seen](const TPDFReachedDictionary& reached) {
+      bool jpeg = reached.Stream != nullptr && IsJpegStream(reached.Stream);
+      if (jpeg || reached.Dictionary->IndexOfKey("Metadata") >= 0)
+        seen += ObjectPlace(reached.ObjectNumber, reached.Generation) + ";";
+    };
+  };
+  std::string full, keyed;
+  VisitReachableDictionaries(*Load(objects), read(full));
+  auto doc = Load(objects);
+  VisitReachableDictionaries(*doc, names, read(keyed));
+  EXPECT_EQ(full, "object 1 0;object 5 0;object 6 0;object 18 0;object 13 0;");
+  EXPECT_EQ(keyed, full);
+  // (The load itself parsed the first page's content stream, 12.)
+  for (int32_t unparsed : {8, 9, 10}) {
+    EXPECT_FALSE(doc->FindIndObj(unparsed)->Parsed) << unparsed;
+  }
 }
 
 }  // namespace

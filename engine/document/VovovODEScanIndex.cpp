@@ -1,0 +1,53 @@
+#include "document/VovovODEScanIndex.h"
+
+#include "document/VovovODEDocument.h"
+#include "document/VovovODEIndObj.h"
+#include "document/VovovODEReachability.h"
+
+namespace ostrinel {
+
+std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Scan(TPDFDocument& document,
+                                                           const TPDFIndObj& obj) {
+  if (obj.Parsed || obj.InObjectStream || obj.ObjectNumber <= 0) return std::nullopt;
+  const auto number = static_cast<size_t>(obj.ObjectNumber);
+  if (number >= document.IndObjPositions.size()) return std::nullopt;
+  if (slots_.size() != document.IndObjPositions.size()) {
+    slots_.assign(document.IndObjPositions.size(), TSlot());
+    references_.clear();
+  }
+  const TSlot& slot = slots_[number];
+  if (slot.Count == kNotScanned) return ScanOnce(document, obj);
+  if (slot.Count == kUnusable) return std::nullopt;
+  return TScanned{slot.NameBits, slot.First, slot.Count};
+}
+
+std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& document,
+                                                               const TPDFIndObj& obj) {
+  TSlot& slot = slots_[static_cast<size_t>(obj.ObjectNumber)];
+  slot.Count = kUnusable;
+  document.FileData.PassedItem();
+  if (ObjectFileText(document, obj).empty()) return std::nullopt;
+  TPDFObjectScan scan = ScanIndObj(document, obj);
+  if (!ScanMatchesObject(scan, obj) || scan.TooDeep) return std::nullopt;
+  std::vector<int32_t> ordered = ReferencesByContainer(scan);
+  // The slots count references in 32 bits; a file with more keeps parsing.
+  if (references_.size() + ordered.size() >= kUnusable) return std::nullopt;
+  slot.First = static_cast<uint32_t>(references_.size());
+  slot.Count = static_cast<uint32_t>(ordered.size());
+  slot.NameBits = scan.NameBits;
+  references_.insert(references_.end(), ordered.begin(), ordered.end());
+  return TScanned{slot.NameBits, slot.First, slot.Count};
+}
+
+std::span<const int32_t> TPDFScanIndex::References(const TScanned& scanned) const {
+  return std::span<const int32_t>(references_).subspan(scanned.First, scanned.Count);
+}
+
+void TPDFScanIndex::Clear() {
+  slots_.clear();
+  slots_.shrink_to_fit();
+  references_.clear();
+  references_.shrink_to_fit();
+}
+
+}  // namespace ostrinel

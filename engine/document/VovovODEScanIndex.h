@@ -1,0 +1,60 @@
+// What the scans of unparsed objects found, kept for the life of a load:
+// the inventory walks the document once per kind of finding and the writer
+// walks it again, and each unparsed object is scanned once for all of them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ostrinel {
+
+class TPDFDocument;
+class TPDFIndObj;
+
+class TPDFScanIndex {
+ public:
+  // One object's scan: the names it may hold (see NameBits) and where its
+  // references are kept (References).
+  struct TScanned {
+    uint64_t NameBits = 0;
+    uint32_t First = 0;
+    uint32_t Count = 0;
+  };
+
+  // The scan of obj, the object document.FindIndObj gives for its number,
+  // when the scan can stand in for parsing it: obj is not parsed, lies in
+  // the file rather than in an object stream, its text is whole and headed
+  // by its own number and generation, and it nests no deeper than the scan
+  // vouches for. nullopt otherwise.
+  std::optional<TScanned> Scan(TPDFDocument& document, const TPDFIndObj& obj);
+
+  // The references of scanned, in the order a walk of the parsed object
+  // meets them (ReferencesByContainer). Valid until the next Scan or Clear.
+  std::span<const int32_t> References(const TScanned& scanned) const;
+
+  // Forgets every scan; for a new load or a changed object list.
+  void Clear();
+
+ private:
+  // Count values that mark a slot not scanned yet, or scanned and found
+  // unable to stand in for the parse.
+  static constexpr uint32_t kNotScanned = UINT32_MAX;
+  static constexpr uint32_t kUnusable = UINT32_MAX - 1;
+
+  struct TSlot {
+    uint64_t NameBits = 0;
+    uint32_t First = 0;
+    uint32_t Count = kNotScanned;
+  };
+
+  std::optional<TScanned> ScanOnce(TPDFDocument& document, const TPDFIndObj& obj);
+
+  // By object number; grown to the document's highest number on first use.
+  std::vector<TSlot> slots_;
+  // The references of every slot, slot after slot.
+  std::vector<int32_t> references_;
+};
+
+}  // namespace ostrinel
