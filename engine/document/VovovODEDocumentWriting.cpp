@@ -3,6 +3,8 @@
 // object streams are expanded into top-level objects.
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "document/VovovODEDocument.h"
@@ -165,6 +167,7 @@ class TDocumentWriter {
   void PlanObjects();
   bool IsWritten(const TPDFIndObj& obj) const;
   bool AllReadable();
+  std::optional<std::string> MemberText(TPDFIndObj& obj);
   bool WriteObject(TPDFIndObj& obj, TOutput& out);
   void WriteTable(TOutput& out);
   void WriteTrailer(TOutput& out);
@@ -250,6 +253,7 @@ bool TDocumentWriter::AllReadable() {
     if (!IsWritten(*obj)) continue;
     if (obj->InObjectStream) {
       if (cipherMissing) return false;
+      if (MemberText(*obj)) continue;
       TPDFObject* parsed = obj->GetObject();
       if (parsed == nullptr) return false;
       if (PDFCast<TPDFNull>(parsed) != nullptr &&
@@ -262,6 +266,25 @@ bool TDocumentWriter::AllReadable() {
     }
   }
   return true;
+}
+
+// An unparsed object of an object stream in a document without encryption
+// is written as its bytes stand, headed and ended as a parsed one is, when
+// they are one dictionary or array alone (ScanStreamMember): parsing and
+// serialising each would cost most of a save of such a file, and the bytes
+// are the object's own. nullopt for every other object.
+std::optional<std::string> TDocumentWriter::MemberText(TPDFIndObj& obj) {
+  if (obj.Parsed || !obj.InObjectStream || encryptionState_ != 0) return std::nullopt;
+  std::string text;
+  std::optional<TPDFObjectScan> scan = ScanStreamMember(document_, obj, text);
+  if (!scan) return std::nullopt;
+  // The scan vouches that white space alone surrounds the container.
+  size_t begin = text.find_first_of("<[", scan->ValueBegin);
+  std::string_view value(text.data() + begin, scan->ValueEnd - begin);
+  std::string written = IntToText(obj.ObjectNumber) + " " + IntToText(obj.Generation) + " obj\n";
+  written.append(value);
+  written += "\nendobj\n";
+  return written;
 }
 
 // Unparsed objects are copied from the file without the bytes that follow
@@ -281,6 +304,9 @@ bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
     TPDFObjectScan scan = ScanIndObj(document_, obj);
     if (ScanMatchesObject(scan, obj)) text = ScannedText(document_, obj, scan);
     fromSource = !text.empty();
+  } else if (std::optional<std::string> member = MemberText(obj)) {
+    built = std::move(*member);
+    text = built;
   }
   if (text.empty()) {
     if (obj.GetObject() != nullptr && encryptionState_ == 1 && obj.Decrypted) obj.Encrypt();

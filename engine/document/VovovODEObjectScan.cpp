@@ -145,6 +145,7 @@ TPDFObjectScan TScanner::Run() {
     scan_.HeaderGeneration = generation;
     // Past the header, an "obj" keyword is the next object's.
     pos_ = header;
+    scan_.ValueBegin = header;
   }
   while (pos_ < text_.size() && Step()) {
   }
@@ -184,8 +185,8 @@ bool TScanner::Step() {
     Token(TTokenKind::Name, -1, name);
   } else if (IsDelimiter(c)) {
     if (c == '[') OpenContainer();
-    if (c == ']') CloseContainer();
     ++pos_;
+    if (c == ']') CloseContainer();
     Token(TTokenKind::Other);
   } else {
     return RegularToken();
@@ -241,7 +242,9 @@ void TScanner::OpenContainer() {
 
 // A stray closing delimiter closes nothing, as in the parser.
 void TScanner::CloseContainer() {
-  if (!open_.empty()) open_.pop_back();
+  if (open_.empty()) return;
+  open_.pop_back();
+  if (open_.empty() && scan_.ValueEnd == 0) scan_.ValueEnd = pos_;
 }
 
 void TScanner::NoteLength(TTokenKind kind, int64_t value) {
@@ -320,9 +323,8 @@ uint64_t NameBits(std::string_view name) {
 std::vector<int32_t> ReferencesByContainer(const TPDFObjectScan& scan) {
   std::vector<size_t> order(scan.References.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&scan](size_t a, size_t b) {
-    return scan.Containers[a] < scan.Containers[b];
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&scan](size_t a, size_t b) { return scan.Containers[a] < scan.Containers[b]; });
   std::vector<int32_t> references;
   references.reserve(order.size());
   for (size_t i : order) references.push_back(scan.References[i]);

@@ -43,6 +43,11 @@ struct TPDFObjectScan {
   // Containers nest deeper than the object parser follows; the parsed object
   // then differs from what the scan saw.
   bool TooDeep = false;
+  // Where the object's value begins, just after its header (0 without
+  // one), and just after the first dictionary or array closed at the top
+  // level, where a value that is a container ends (0 when none closed).
+  size_t ValueBegin = 0;
+  size_t ValueEnd = 0;
 };
 
 // Two bits of 64 that stand for name (its bytes as written after "/"), for a

@@ -1,5 +1,7 @@
 #include "document/VovovODEScanIndex.h"
 
+#include <string>
+
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEReachability.h"
@@ -7,13 +9,13 @@
 namespace ostrinel {
 
 std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Scan(TPDFDocument& document,
-                                                           const TPDFIndObj& obj) {
-  if (obj.Parsed || obj.InObjectStream || obj.ObjectNumber <= 0) return std::nullopt;
+                                                           TPDFIndObj& obj) {
+  if (obj.Parsed || obj.ObjectNumber <= 0) return std::nullopt;
   const auto number = static_cast<size_t>(obj.ObjectNumber);
   if (number >= document.IndObjPositions.size()) return std::nullopt;
-  if (slots_.size() != document.IndObjPositions.size()) {
-    slots_.assign(document.IndObjPositions.size(), TSlot());
-    references_.clear();
+  // Objects added since are numbered past the rest; what was scanned stays.
+  if (slots_.size() < document.IndObjPositions.size()) {
+    slots_.resize(document.IndObjPositions.size());
   }
   const TSlot& slot = slots_[number];
   if (slot.Count == kNotScanned) return ScanOnce(document, obj);
@@ -21,20 +23,30 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Scan(TPDFDocument& documen
   return TScanned{slot.NameBits, slot.First, slot.Count};
 }
 
-std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& document,
-                                                               const TPDFIndObj& obj) {
-  TSlot& slot = slots_[static_cast<size_t>(obj.ObjectNumber)];
-  slot.Count = kUnusable;
-  document.FileData.PassedItem();
+std::optional<TPDFObjectScan> TPDFScanIndex::ScanText(TPDFDocument& document, TPDFIndObj& obj) {
+  if (obj.InObjectStream) {
+    std::string text;
+    return ScanStreamMember(document, obj, text);
+  }
   if (ObjectFileText(document, obj).empty()) return std::nullopt;
   TPDFObjectScan scan = ScanIndObj(document, obj);
   if (!ScanMatchesObject(scan, obj) || scan.TooDeep) return std::nullopt;
-  std::vector<int32_t> ordered = ReferencesByContainer(scan);
+  return scan;
+}
+
+std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& document,
+                                                               TPDFIndObj& obj) {
+  slots_[static_cast<size_t>(obj.ObjectNumber)].Count = kUnusable;
+  document.FileData.PassedItem();
+  std::optional<TPDFObjectScan> scan = ScanText(document, obj);
+  if (!scan) return std::nullopt;
+  std::vector<int32_t> ordered = ReferencesByContainer(*scan);
   // The slots count references in 32 bits; a file with more keeps parsing.
   if (references_.size() + ordered.size() >= kUnusable) return std::nullopt;
+  TSlot& slot = slots_[static_cast<size_t>(obj.ObjectNumber)];
   slot.First = static_cast<uint32_t>(references_.size());
   slot.Count = static_cast<uint32_t>(ordered.size());
-  slot.NameBits = scan.NameBits;
+  slot.NameBits = scan->NameBits;
   references_.insert(references_.end(), ordered.begin(), ordered.end());
   return TScanned{slot.NameBits, slot.First, slot.Count};
 }

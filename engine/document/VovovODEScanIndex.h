@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "document/VovovODEObjectScan.h"
+
 namespace ostrinel {
 
 class TPDFDocument;
@@ -24,11 +26,12 @@ class TPDFScanIndex {
   };
 
   // The scan of obj, the object document.FindIndObj gives for its number,
-  // when the scan can stand in for parsing it: obj is not parsed, lies in
-  // the file rather than in an object stream, its text is whole and headed
-  // by its own number and generation, and it nests no deeper than the scan
-  // vouches for. nullopt otherwise.
-  std::optional<TScanned> Scan(TPDFDocument& document, const TPDFIndObj& obj);
+  // when the scan can stand in for parsing it: obj is not parsed, nests no
+  // deeper than the scan vouches for, and its text is either whole in the
+  // file and headed by its own number and generation, or, in an object
+  // stream, one dictionary or array and nothing else. nullopt otherwise.
+  // Scanning an object of an object stream decodes that stream.
+  std::optional<TScanned> Scan(TPDFDocument& document, TPDFIndObj& obj);
 
   // The references of scanned, in the order a walk of the parsed object
   // meets them (ReferencesByContainer). Valid until the next Scan or Clear.
@@ -49,7 +52,8 @@ class TPDFScanIndex {
     uint32_t Count = kNotScanned;
   };
 
-  std::optional<TScanned> ScanOnce(TPDFDocument& document, const TPDFIndObj& obj);
+  std::optional<TScanned> ScanOnce(TPDFDocument& document, TPDFIndObj& obj);
+  static std::optional<TPDFObjectScan> ScanText(TPDFDocument& document, TPDFIndObj& obj);
 
   // By object number; grown to the document's highest number on first use.
   std::vector<TSlot> slots_;

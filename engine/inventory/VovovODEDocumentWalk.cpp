@@ -122,6 +122,38 @@ bool TreeHoldsName(TPDFObject* root, std::span<const std::string_view> names) {
   return found;
 }
 
+// The names a finder reads, as NameBits, to rule objects out by their scan.
+// It rules nothing out in an encrypted document: an object left unparsed is
+// left encrypted, and the finders and the writer expect every object they
+// meet made plain.
+class TNameFilter {
+ public:
+  TNameFilter(TPDFDocument& document, std::span<const std::string_view> names) {
+    if (document.GetEncryptionState() != 0) return;
+    for (std::string_view name : names) bits_.push_back(NameBits(name));
+  }
+
+  bool Active() const { return !bits_.empty(); }
+
+  // True when bits, the NameBits of a scan, may hold one of the names.
+  bool MayHold(uint64_t bits) const {
+    return std::any_of(bits_.begin(), bits_.end(),
+                       [bits](uint64_t name) { return (bits & name) == name; });
+  }
+
+  // True when the object numbered number is unparsed and its scan shows
+  // none of the names.
+  bool RulesOut(TPDFDocument& document, int32_t number) const {
+    TPDFIndObj* obj = Active() ? document.FindIndObj(number) : nullptr;
+    if (obj == nullptr) return false;
+    auto scanned = document.ScanIndex.Scan(document, *obj);
+    return scanned && !MayHold(scanned->NameBits);
+  }
+
+ private:
+  std::vector<uint64_t> bits_;
+};
+
 // The walk behind VisitReachableDictionaries. Given names, an object that
 // is not parsed yet is scanned first; when neither it nor the objects it
 // refers to directly may hold any of the names, its references are followed
@@ -132,25 +164,18 @@ bool TreeHoldsName(TPDFObject* root, std::span<const std::string_view> names) {
 class TReachableWalk {
  public:
   TReachableWalk(TPDFDocument& document, std::span<const std::string_view> names)
-      : document_(document), names_(names) {
-    for (std::string_view name : names) nameBits_.push_back(NameBits(name));
-    // Names are encrypted nowhere, but an object left unparsed is left
-    // encrypted too; in an encrypted document every object reached is
-    // parsed and made plain, as the writer expects.
-    if (document.Encryption.Encrypted) nameBits_.clear();
-  }
+      : document_(document), names_(names), filter_(document, names) {}
 
   void Run(const std::function<void(const TPDFReachedDictionary&)>& visit);
 
  private:
   // True when obj's references were followed from its scan.
-  bool FollowScanned(const TPDFIndObj& obj);
+  bool FollowScanned(TPDFIndObj& obj);
   bool MayHoldName(int32_t number);
-  bool ScanMayHoldName(uint64_t bits) const;
 
   TPDFDocument& document_;
   std::span<const std::string_view> names_;
-  std::vector<uint64_t> nameBits_;
+  TNameFilter filter_;
   int32_t highest_ = 0;
   std::vector<bool> entered_;
   std::vector<int32_t> pending_;
@@ -186,10 +211,10 @@ void TReachableWalk::Run(const std::function<void(const TPDFReachedDictionary&)>
   }
 }
 
-bool TReachableWalk::FollowScanned(const TPDFIndObj& obj) {
-  if (nameBits_.empty()) return false;
+bool TReachableWalk::FollowScanned(TPDFIndObj& obj) {
+  if (!filter_.Active()) return false;
   auto scanned = document_.ScanIndex.Scan(document_, obj);
-  if (!scanned || ScanMayHoldName(scanned->NameBits)) return false;
+  if (!scanned || filter_.MayHold(scanned->NameBits)) return false;
   for (int32_t number : document_.ScanIndex.References(*scanned)) {
     if (MayHoldName(number)) return false;
   }
@@ -207,16 +232,11 @@ bool TReachableWalk::MayHoldName(int32_t number) {
     bool may = false;
     if (TPDFIndObj* obj = document_.FindIndObj(number)) {
       auto scanned = document_.ScanIndex.Scan(document_, *obj);
-      may = scanned ? ScanMayHoldName(scanned->NameBits) : TreeHoldsName(obj->GetObject(), names_);
+      may = scanned ? filter_.MayHold(scanned->NameBits) : TreeHoldsName(obj->GetObject(), names_);
     }
     known = may ? 2 : 1;
   }
   return known == 2;
-}
-
-bool TReachableWalk::ScanMayHoldName(uint64_t bits) const {
-  return std::any_of(nameBits_.begin(), nameBits_.end(),
-                     [bits](uint64_t name) { return (bits & name) == name; });
 }
 
 }  // namespace
@@ -280,6 +300,12 @@ std::string TPDFPageAnnotation::Place() const {
 
 void VisitPageAnnotations(TPDFDocument& document,
                           const std::function<void(const TPDFPageAnnotation&)>& visit) {
+  VisitPageAnnotations(document, {}, visit);
+}
+
+void VisitPageAnnotations(TPDFDocument& document, std::span<const std::string_view> keys,
+                          const std::function<void(const TPDFPageAnnotation&)>& visit) {
+  const TNameFilter filter(document, keys);
   std::vector<TPDFDictionary*> pages = ListPages(document);
   for (size_t i = 0; i < pages.size(); ++i) {
     TPDFObject* annots = pages[i]->GetValue("Annots");
@@ -293,6 +319,7 @@ void VisitPageAnnotations(TPDFDocument& document,
       if (auto* ref = PDFCast<TPDFIndRef>(item)) {
         annotation.ObjectNumber = ref->GetObjectNumber();
         annotation.Generation = ref->GetGeneration();
+        if (filter.RulesOut(document, annotation.ObjectNumber)) continue;
         item = PlainIndirect(document, annotation.ObjectNumber);
       }
       annotation.Annotation = PDFCast<TPDFDictionary>(item);

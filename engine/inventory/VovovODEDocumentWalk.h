@@ -84,6 +84,11 @@ struct TPDFPageAnnotation {
 void VisitPageAnnotations(TPDFDocument& document,
                           const std::function<void(const TPDFPageAnnotation&)>& visit);
 
+// As above, for a finder that reads only annotations holding one of keys:
+// those whose objects cannot hold any may be left out, unparsed.
+void VisitPageAnnotations(TPDFDocument& document, std::span<const std::string_view> keys,
+                          const std::function<void(const TPDFPageAnnotation&)>& visit);
+
 // "object 12 0": where an indirect object is, for people.
 std::string ObjectPlace(int32_t objectNumber, int32_t generation);
 

@@ -18,11 +18,12 @@ constexpr std::string_view kJpegFilterNames[] = {"DCTDecode", "DCT"};
 // the place of its object.
 void VisitJpegStreams(TPDFDocument& document,
                       const std::function<void(TPDFStream*, const std::string&)>& use) {
-  VisitReachableDictionaries(document, kJpegFilterNames, [&use](const TPDFReachedDictionary& reached) {
-    if (reached.Stream != nullptr && IsJpegStream(reached.Stream)) {
-      use(reached.Stream, ObjectPlace(reached.ObjectNumber, reached.Generation));
-    }
-  });
+  VisitReachableDictionaries(
+      document, kJpegFilterNames, [&use](const TPDFReachedDictionary& reached) {
+        if (reached.Stream != nullptr && IsJpegStream(reached.Stream)) {
+          use(reached.Stream, ObjectPlace(reached.ObjectNumber, reached.Generation));
+        }
+      });
 }
 
 // "2 segments, 4180 bytes" or "812 bytes".

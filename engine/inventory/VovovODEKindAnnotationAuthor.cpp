@@ -15,6 +15,7 @@ namespace ostrinel {
 namespace {
 
 constexpr char kKind[] = "annotation-author";
+constexpr std::string_view kAuthorKey[] = {"T"};
 
 // The annotation subtypes the PDF format calls markup annotations: those
 // whose /T names an author.
@@ -33,7 +34,7 @@ bool HasAuthor(TPDFDictionary* annotation) {
 }
 
 void FindAnnotationAuthor(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
-  VisitPageAnnotations(document, [&findings](const TPDFPageAnnotation& annotation) {
+  VisitPageAnnotations(document, kAuthorKey, [&findings](const TPDFPageAnnotation& annotation) {
     if (!HasAuthor(annotation.Annotation) || annotation.Annotation->IndexOfKey("T") < 0) return;
     auto* author = PDFCast<TPDFString>(annotation.Annotation->GetValue("T", true));
     findings.push_back(
@@ -43,7 +44,7 @@ void FindAnnotationAuthor(TPDFDocument& document, std::vector<TPDFFinding>& find
 
 bool RemoveAnnotationAuthor(TPDFDocument& document) {
   if (!document.CanChangeObjects()) return false;
-  VisitPageAnnotations(document, [](const TPDFPageAnnotation& annotation) {
+  VisitPageAnnotations(document, kAuthorKey, [](const TPDFPageAnnotation& annotation) {
     if (!HasAuthor(annotation.Annotation)) return;
     while (annotation.Annotation->IndexOfKey("T") >= 0) annotation.Annotation->RemoveKey("T");
   });

@@ -1,5 +1,8 @@
 // annotation-date: /M (last change) and /CreationDate of annotations, which
 // tell when a document was reviewed or a form filled in.
+#include <string>
+#include <string_view>
+
 #include "document/VovovODEDocument.h"
 #include "inventory/VovovODEDocumentWalk.h"
 #include "inventory/VovovODEMetadataKinds.h"
@@ -10,11 +13,12 @@ namespace ostrinel {
 namespace {
 
 constexpr char kKind[] = "annotation-date";
-constexpr const char* kDateKeys[] = {"M", "CreationDate"};
+constexpr std::string_view kDateKeys[] = {"M", "CreationDate"};
 
 void FindAnnotationDate(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
-  VisitPageAnnotations(document, [&findings](const TPDFPageAnnotation& annotation) {
-    for (const char* key : kDateKeys) {
+  VisitPageAnnotations(document, kDateKeys, [&findings](const TPDFPageAnnotation& annotation) {
+    for (std::string_view name : kDateKeys) {
+      const std::string key(name);
       if (annotation.Annotation->IndexOfKey(key) < 0) continue;
       auto* date = PDFCast<TPDFString>(annotation.Annotation->GetValue(key, true));
       std::string text = date != nullptr ? TextStringToUtf8(date->GetBytes()) : "";
@@ -25,8 +29,9 @@ void FindAnnotationDate(TPDFDocument& document, std::vector<TPDFFinding>& findin
 
 bool RemoveAnnotationDate(TPDFDocument& document) {
   if (!document.CanChangeObjects()) return false;
-  VisitPageAnnotations(document, [](const TPDFPageAnnotation& annotation) {
-    for (const char* key : kDateKeys) {
+  VisitPageAnnotations(document, kDateKeys, [](const TPDFPageAnnotation& annotation) {
+    for (std::string_view name : kDateKeys) {
+      const std::string key(name);
       while (annotation.Annotation->IndexOfKey(key) >= 0) annotation.Annotation->RemoveKey(key);
     }
   });

@@ -32,11 +32,12 @@ void FindObjectXmp(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
 bool RemoveObjectXmp(TPDFDocument& document) {
   if (!document.CanChangeObjects()) return false;
   TPDFDictionary* catalog = document.GetRoot();
-  VisitReachableDictionaries(document, kMetadataKey, [catalog](const TPDFReachedDictionary& reached) {
-    if (reached.Dictionary == catalog) return;
-    while (reached.Dictionary->IndexOfKey("Metadata") >= 0)
-      reached.Dictionary->RemoveKey("Metadata");
-  });
+  VisitReachableDictionaries(document, kMetadataKey,
+                             [catalog](const TPDFReachedDictionary& reached) {
+                               if (reached.Dictionary == catalog) return;
+                               while (reached.Dictionary->IndexOfKey("Metadata") >= 0)
+                                 reached.Dictionary->RemoveKey("Metadata");
+                             });
   return true;
 }
 

@@ -271,12 +271,15 @@ TEST(SaveToStreamTest, ObjectBeforeAShiftedTableIsWrittenWhole) {
 }
 
 // Catalog, page tree and page in object stream 4, read through the
-// cross-reference stream 5; an orphan object 6 in the object stream too.
-// trailerExtra goes into the trailer.
-std::string ObjectStreamFile(const std::string& trailerExtra = "") {
-  const std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
+// cross-reference stream 5; object 6 in the object stream too, an orphan
+// unless the catalog's extra entries refer to it. trailerExtra goes into
+// the trailer.
+std::string ObjectStreamFile(const std::string& trailerExtra = "",
+                             const std::string& object6 = "(orphan)",
+                             const std::string& catalogExtra = "") {
+  const std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R " + catalogExtra + ">>",
                                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                           "<< /Type /Page /Parent 2 0 R >>", "(orphan)"};
+                                           "<< /Type /Page /Parent 2 0 R >>", object6};
   const int numbers[] = {1, 2, 3, 6};
   std::string table, objects;
   for (size_t i = 0; i < bodies.size(); ++i) {
@@ -311,6 +314,35 @@ TEST(SaveToStreamTest, ExpandsObjectStreamsAndDropsCrossReferenceKeys) {
   auto reloaded = Open(out);
   for (int32_t number : {1, 2, 3}) {
     EXPECT_EQ(TextOf(*reloaded, number), TextOf(*doc, number)) << number;
+  }
+}
+
+// Objects of an object stream that are one dictionary or array are written
+// as their bytes stand; any other is written from its parsed form. Either
+// way the object read back is the one read first.
+TEST(SaveToStreamTest, WritesObjectStreamMembersAsTheirBytesStandWhenTheyAreOneContainer) {
+  struct Case {
+    std::string object6;
+    bool verbatim;
+  } cases[] = {
+      {"<< /Kind (a\\)b) /N 1.50 /Ref 3 0 R >>", true},
+      {"  [1 0 R  2.50 [/X]]  ", true},
+      // Something after the value, which the parse ignores.
+      {"<< /N 1 >> 3 0 R", false},
+      // "stream" anywhere makes the parse look for stream data.
+      {"<< /S (a stream) >>", false},
+      // A bare value (written "1.5" from its parsed form).
+      {"1.50", false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string file = ObjectStreamFile("", cases[i].object6, "/Extra 6 0 R ");
+    std::string out = Save(*Open(file));
+    std::string value = cases[i].object6.substr(cases[i].object6.find_first_not_of(' '));
+    value = value.substr(0, value.find_last_not_of(' ') + 1);
+    EXPECT_EQ(out.find("6 0 obj\n" + value + "\nendobj\n") != std::string::npos, cases[i].verbatim)
+        << "row " << i << "\n"
+        << out;
+    EXPECT_EQ(TextOf(*Open(out), 6), TextOf(*Open(file), 6)) << "row " << i;
   }
 }
 

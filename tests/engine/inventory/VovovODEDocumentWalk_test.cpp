@@ -165,5 +165,22 @@ TEST(DocumentWalkTest, AWalkForNamesParsesOnlyTheObjectsThatMayHoldThem) {
   }
 }
 
+// Annotations visited for keys: those whose objects hold none of them are
+// left out, unparsed; one written in place is visited as always.
+TEST(DocumentWalkTest, AnAnnotationVisitForKeysLeavesOutTheAnnotationsWithoutThem) {
+  auto doc = Load({
+      {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+      {3, "<< /Type /Page /Parent 2 0 R /Annots [4 0 R 5 0 R << /Subtype /Link >>] >>"},
+      {4, "<< /Subtype /Text /Contents (no author) >>"},
+      {5, "<< /Subtype /Text /T (Ann) >>"},
+  });
+  const std::string_view keys[] = {"T"};
+  std::string places;
+  VisitPageAnnotations(*doc, keys, [&](const TPDFPageAnnotation& a) { places += a.Place() + ";"; });
+  EXPECT_EQ(places, "page 1, object 5 0;page 1;");
+  EXPECT_FALSE(doc->FindIndObj(4)->Parsed);
+}
+
 }  // namespace
 }  // namespace ostrinel
