@@ -15,6 +15,14 @@ constexpr size_t kMaxIntegerDigits = 18;
 // to the parser, which decides exactly what it holds.
 constexpr size_t kMaxVouchedNesting = 400;
 
+// The names the walks over a document look for: the keys the finders read
+// and the page tree's. A scan notes only these (NameBits), so that it tells
+// exactly whether an object holds one; at most 64.
+constexpr std::string_view kTrackedNames[] = {"Metadata", "PieceInfo", "EF",   "DCTDecode",
+                                              "DCT",      "T",         "M",    "CreationDate",
+                                              "Annots",   "Thumb",     "Kids", "Pages"};
+static_assert(std::size(kTrackedNames) <= 64);
+
 constexpr std::string_view kEndStream = "endstream";
 constexpr std::string_view kEndObj = "endobj";
 
@@ -123,6 +131,8 @@ class TScanner {
   // The numbers of the dictionaries and arrays open at pos_, innermost last.
   std::vector<uint32_t> open_;
   uint32_t containersOpened_ = 0;
+  // A token was met after the header.
+  bool valueStarted_ = false;
   // /Length of the outermost dictionary: 0 nothing pending, 1 after the key,
   // 2 after an integer, 3 after two integers (a reference may follow).
   int lengthState_ = 0;
@@ -157,9 +167,17 @@ bool TScanner::Step() {
   char next = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
   if (IsWhite(c)) {
     ++pos_;
-  } else if (c == '%') {
+    return true;
+  }
+  if (c == '%') {
     pos_ = SkipComment(text_, pos_);
-  } else if (c == '(') {
+    return true;
+  }
+  if (!valueStarted_) {
+    valueStarted_ = true;
+    scan_.ValueIsDictionary = scan_.ValueBegin > 0 && c == '<' && next == '<';
+  }
+  if (c == '(') {
     pos_ = SkipLiteral(text_, pos_);
     Token(TTokenKind::Other);
   } else if (c == '<' && next == '<') {
@@ -200,6 +218,7 @@ bool TScanner::RegularToken() {
   std::string_view token = text_.substr(pos_, end - pos_);
   pos_ = end;
   if (token == "stream") {
+    scan_.ValueIsDictionary = false;
     scan_.End = StreamObjectEnd();
     return false;
   }
@@ -311,13 +330,10 @@ size_t TScanner::EndAfterEndStream(size_t e) {
 
 uint64_t NameBits(std::string_view name) {
   if (name.find('#') != std::string_view::npos) return ~uint64_t{0};
-  // FNV-1a, 64 bits.
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
+  for (size_t i = 0; i < std::size(kTrackedNames); ++i) {
+    if (kTrackedNames[i] == name) return uint64_t{1} << i;
   }
-  return (uint64_t{1} << (hash & 63)) | (uint64_t{1} << ((hash >> 6) & 63));
+  return 0;
 }
 
 std::vector<int32_t> ReferencesByContainer(const TPDFObjectScan& scan) {

@@ -48,11 +48,16 @@ struct TPDFObjectScan {
   // level, where a value that is a container ends (0 when none closed).
   size_t ValueBegin = 0;
   size_t ValueEnd = 0;
+  // The first token after the header opens a dictionary, and no stream
+  // data follows it.
+  bool ValueIsDictionary = false;
 };
 
-// Two bits of 64 that stand for name (its bytes as written after "/"), for a
-// quick test of whether an object may hold it. A name written with "#"
-// escapes sets every bit, since it may spell any name once decoded.
+// The bit that stands for name (its bytes as written after "/") when it is
+// one of the few names the walks over a document look for. A name written
+// with "#" escapes gives every bit, since it may spell any name once
+// decoded; any other name gives none. So an object whose scan lacks the bit
+// of a name does not hold it, and no scan rules out a name without a bit.
 uint64_t NameBits(std::string_view name);
 
 // References of scan in the order a depth-first walk of the parsed object

@@ -20,7 +20,7 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Scan(TPDFDocument& documen
   const TSlot& slot = slots_[number];
   if (slot.Count == kNotScanned) return ScanOnce(document, obj);
   if (slot.Count == kUnusable) return std::nullopt;
-  return TScanned{slot.NameBits, slot.First, slot.Count};
+  return TScanned{slot.NameBits, slot.First, slot.Count, slot.Dictionary != 0};
 }
 
 std::optional<TPDFObjectScan> TPDFScanIndex::ScanText(TPDFDocument& document, TPDFIndObj& obj) {
@@ -47,8 +47,9 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& doc
   slot.First = static_cast<uint32_t>(references_.size());
   slot.Count = static_cast<uint32_t>(ordered.size());
   slot.NameBits = scan->NameBits;
+  slot.Dictionary = scan->ValueIsDictionary ? 1 : 0;
   references_.insert(references_.end(), ordered.begin(), ordered.end());
-  return TScanned{slot.NameBits, slot.First, slot.Count};
+  return TScanned{slot.NameBits, slot.First, slot.Count, slot.Dictionary != 0};
 }
 
 std::span<const int32_t> TPDFScanIndex::References(const TScanned& scanned) const {

@@ -17,12 +17,13 @@ class TPDFIndObj;
 
 class TPDFScanIndex {
  public:
-  // One object's scan: the names it may hold (see NameBits) and where its
-  // references are kept (References).
+  // One object's scan: the names it may hold (see NameBits), where its
+  // references are kept (References), and whether it is a dictionary.
   struct TScanned {
     uint64_t NameBits = 0;
     uint32_t First = 0;
     uint32_t Count = 0;
+    bool Dictionary = false;
   };
 
   // The scan of obj, the object document.FindIndObj gives for its number,
@@ -42,14 +43,16 @@ class TPDFScanIndex {
 
  private:
   // Count values that mark a slot not scanned yet, or scanned and found
-  // unable to stand in for the parse.
-  static constexpr uint32_t kNotScanned = UINT32_MAX;
-  static constexpr uint32_t kUnusable = UINT32_MAX - 1;
+  // unable to stand in for the parse; Count has 31 bits.
+  static constexpr uint32_t kNotScanned = (uint32_t{1} << 31) - 1;
+  static constexpr uint32_t kUnusable = kNotScanned - 1;
 
+  // 16 bytes, for every object number of the document.
   struct TSlot {
     uint64_t NameBits = 0;
     uint32_t First = 0;
-    uint32_t Count = kNotScanned;
+    uint32_t Count : 31 = kNotScanned;
+    uint32_t Dictionary : 1 = 0;
   };
 
   std::optional<TScanned> ScanOnce(TPDFDocument& document, TPDFIndObj& obj);

@@ -142,17 +142,19 @@ class TNameFilter {
   }
 
   // True when the object numbered number is unparsed and its scan shows
-  // none of the names.
-  bool RulesOut(TPDFDocument& document, int32_t number) const {
+  // none of the names (and, given dictionary, that it is a dictionary).
+  bool RulesOut(TPDFDocument& document, int32_t number, bool dictionary = false) const {
     TPDFIndObj* obj = Active() ? document.FindIndObj(number) : nullptr;
     if (obj == nullptr) return false;
     auto scanned = document.ScanIndex.Scan(document, *obj);
-    return scanned && !MayHold(scanned->NameBits);
+    return scanned && !MayHold(scanned->NameBits) && (scanned->Dictionary || !dictionary);
   }
 
  private:
   std::vector<uint64_t> bits_;
 };
+
+constexpr std::string_view kAnnotsKey[] = {"Annots"};
 
 // The walk behind VisitReachableDictionaries. Given names, an object that
 // is not parsed yet is scanned first; when neither it nor the objects it
@@ -215,10 +217,11 @@ bool TReachableWalk::FollowScanned(TPDFIndObj& obj) {
   if (!filter_.Active()) return false;
   auto scanned = document_.ScanIndex.Scan(document_, obj);
   if (!scanned || filter_.MayHold(scanned->NameBits)) return false;
-  for (int32_t number : document_.ScanIndex.References(*scanned)) {
-    if (MayHoldName(number)) return false;
+  // The references are fetched anew each time: the look at a referent may
+  // scan it, and the index then moves what it keeps.
+  for (uint32_t i = 0; i < scanned->Count; ++i) {
+    if (MayHoldName(document_.ScanIndex.References(*scanned)[i])) return false;
   }
-  // Fetched again: the look at the referents may have scanned more objects.
   std::span<const int32_t> references = document_.ScanIndex.References(*scanned);
   pending_.insert(pending_.end(), references.rbegin(), references.rend());
   return true;
@@ -251,23 +254,39 @@ void VisitReachableDictionaries(TPDFDocument& document, std::span<const std::str
   TReachableWalk(document, names).Run(visit);
 }
 
-std::vector<TPDFDictionary*> ListPages(TPDFDocument& document) {
-  std::vector<TPDFDictionary*> pages;
+// The keys that make a page tree node of a dictionary, or mark one as no page.
+constexpr std::string_view kNodeNames[] = {"Kids", "Pages"};
+
+std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document) {
+  std::vector<TPDFPageEntry> pages;
+  const TNameFilter nodeNames(document, kNodeNames);
   std::unordered_set<const TPDFDictionary*> entered;
+  std::unordered_set<int32_t> listed;
   // (node, depth), the next node to enter at the back.
   std::vector<std::pair<TPDFObject*, int>> pending{{document.GetRoot()->GetValue("Pages"), 0}};
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
     document.FileData.PassedItem();
-    if (auto* ref = PDFCast<TPDFIndRef>(node))
-      node = PlainIndirect(document, ref->GetObjectNumber());
+    int32_t number = 0;
+    if (auto* ref = PDFCast<TPDFIndRef>(node)) {
+      number = ref->GetObjectNumber();
+      // A dictionary without /Kids that is no /Pages node is a page; its
+      // scan tells so without parsing it.
+      if (depth <= kMaxPageTreeDepth && nodeNames.RulesOut(document, number, true)) {
+        if (listed.insert(number).second) pages.push_back({number, nullptr});
+        continue;
+      }
+      node = PlainIndirect(document, number);
+    }
     auto* dict = PDFCast<TPDFDictionary>(node);
     if (dict == nullptr || depth > kMaxPageTreeDepth || !entered.insert(dict).second) continue;
     auto* kids = PDFCast<TPDFArray>(dict->GetValue("Kids", true));
     // Some writers leave out /Type; a node without /Kids is a page then.
     if (kids == nullptr || dict->GetTypeName() == "Page") {
-      if (dict->GetTypeName() != "Pages") pages.push_back(dict);
+      if (dict->GetTypeName() != "Pages" && (number == 0 || listed.insert(number).second)) {
+        pages.push_back({number, dict});
+      }
       continue;
     }
     for (int i = kids->Count() - 1; i >= 0; --i) pending.emplace_back(kids->GetItem(i), depth + 1);
@@ -275,22 +294,62 @@ std::vector<TPDFDictionary*> ListPages(TPDFDocument& document) {
   return pages;
 }
 
-TPDFPlaces::TPDFPlaces(TPDFDocument& document) : catalog_(document.GetRoot()) {
-  std::vector<TPDFDictionary*> pages = ListPages(document);
+TPDFDictionary* PageDictionary(TPDFDocument& document, const TPDFPageEntry& page) {
+  if (page.Dictionary != nullptr) return page.Dictionary;
+  return PDFCast<TPDFDictionary>(PlainIndirect(document, page.ObjectNumber));
+}
+
+std::vector<TPDFDictionary*> ListPages(TPDFDocument& document) {
+  std::vector<TPDFDictionary*> pages;
+  for (const TPDFPageEntry& entry : ListPageEntries(document)) {
+    if (TPDFDictionary* page = PageDictionary(document, entry)) pages.push_back(page);
+  }
+  return pages;
+}
+
+void VisitPages(TPDFDocument& document, std::span<const std::string_view> keys,
+                const std::function<void(TPDFDictionary* page, int number)>& visit) {
+  const TNameFilter filter(document, keys);
+  std::vector<TPDFPageEntry> pages = ListPageEntries(document);
   for (size_t i = 0; i < pages.size(); ++i) {
-    pageNumbers_.emplace(pages[i], static_cast<int>(i) + 1);
+    if (pages[i].Dictionary == nullptr && filter.RulesOut(document, pages[i].ObjectNumber)) {
+      continue;
+    }
+    if (TPDFDictionary* page = PageDictionary(document, pages[i])) {
+      visit(page, static_cast<int>(i) + 1);
+    }
+  }
+}
+
+TPDFPlaces::TPDFPlaces(TPDFDocument& document) : document_(document), catalog_(document.GetRoot()) {
+  std::vector<TPDFPageEntry> pages = ListPageEntries(document);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    if (pages[i].ObjectNumber > 0) {
+      pageObjects_.emplace(pages[i].ObjectNumber, number);
+    } else {
+      pagesInPlace_.emplace(pages[i].Dictionary, number);
+    }
   }
 }
 
 std::string TPDFPlaces::Of(const TPDFReachedDictionary& reached) const {
   if (reached.Dictionary == catalog_) return "catalog";
-  if (int page = PageNumber(reached.Dictionary); page > 0) return "page " + std::to_string(page);
+  if (int page = PageNumber(reached); page > 0) return "page " + std::to_string(page);
   return ObjectPlace(reached.ObjectNumber, reached.Generation);
 }
 
-int TPDFPlaces::PageNumber(const TPDFDictionary* page) const {
-  auto found = pageNumbers_.find(page);
-  return found != pageNumbers_.end() ? found->second : 0;
+// A page held by an indirect object is that object's dictionary itself, not
+// one written inside it.
+int TPDFPlaces::PageNumber(const TPDFReachedDictionary& reached) const {
+  if (auto found = pagesInPlace_.find(reached.Dictionary); found != pagesInPlace_.end()) {
+    return found->second;
+  }
+  auto found = pageObjects_.find(reached.ObjectNumber);
+  if (found == pageObjects_.end() || reached.Stream != nullptr) return 0;
+  TPDFIndObj* obj = document_.FindIndObj(reached.ObjectNumber);
+  bool itself = obj != nullptr && obj->Parsed && obj->Object == reached.Dictionary;
+  return itself ? found->second : 0;
 }
 
 std::string TPDFPageAnnotation::Place() const {
@@ -306,15 +365,14 @@ void VisitPageAnnotations(TPDFDocument& document,
 void VisitPageAnnotations(TPDFDocument& document, std::span<const std::string_view> keys,
                           const std::function<void(const TPDFPageAnnotation&)>& visit) {
   const TNameFilter filter(document, keys);
-  std::vector<TPDFDictionary*> pages = ListPages(document);
-  for (size_t i = 0; i < pages.size(); ++i) {
-    TPDFObject* annots = pages[i]->GetValue("Annots");
+  VisitPages(document, kAnnotsKey, [&](TPDFDictionary* page, int pageNumber) {
+    TPDFObject* annots = page->GetValue("Annots");
     if (auto* ref = PDFCast<TPDFIndRef>(annots))
       annots = PlainIndirect(document, ref->GetObjectNumber());
     auto* array = PDFCast<TPDFArray>(annots);
     for (int k = 0; array != nullptr && k < array->Count(); ++k) {
       TPDFPageAnnotation annotation;
-      annotation.PageNumber = static_cast<int>(i) + 1;
+      annotation.PageNumber = pageNumber;
       TPDFObject* item = array->GetItem(k);
       if (auto* ref = PDFCast<TPDFIndRef>(item)) {
         annotation.ObjectNumber = ref->GetObjectNumber();
@@ -325,7 +383,7 @@ void VisitPageAnnotations(TPDFDocument& document, std::span<const std::string_vi
       annotation.Annotation = PDFCast<TPDFDictionary>(item);
       if (annotation.Annotation != nullptr) visit(annotation);
     }
-  }
+  });
 }
 
 std::string ObjectPlace(int32_t objectNumber, int32_t generation) {

@@ -47,24 +47,50 @@ void VisitReachableDictionaries(TPDFDocument& document,
 void VisitReachableDictionaries(TPDFDocument& document, std::span<const std::string_view> names,
                                 const std::function<void(const TPDFReachedDictionary&)>& visit);
 
-// The leaves of the page tree in page order (page 1 first), decrypted like
-// the objects above. A /Pages node met twice or nested deeper than the page
-// tree allows is not entered again, so hostile trees end.
+// One leaf of the page tree: the number of its indirect object (0 for a
+// page written in place in /Kids) and its dictionary, nil for an indirect
+// page not parsed yet.
+struct TPDFPageEntry {
+  int32_t ObjectNumber = 0;
+  TPDFDictionary* Dictionary = nullptr;  // owned by the document's store
+};
+
+// The leaves of the page tree in page order (page 1 first). A /Pages node
+// met twice or nested deeper than the page tree allows is not entered
+// again, so hostile trees end; a page listed twice is listed once. A leaf
+// whose scan shows a dictionary without /Kids or /Pages is listed without
+// being parsed.
+std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document);
+
+// The dictionary of page, parsed and made plain like the objects above when
+// it was not; nil when the object is no dictionary.
+TPDFDictionary* PageDictionary(TPDFDocument& document, const TPDFPageEntry& page);
+
+// The dictionaries of ListPageEntries, all parsed.
 std::vector<TPDFDictionary*> ListPages(TPDFDocument& document);
+
+// Calls visit with every page of ListPageEntries and its 1-based number,
+// in page order, leaving out, unparsed, the pages whose scans show none of
+// keys.
+void VisitPages(TPDFDocument& document, std::span<const std::string_view> keys,
+                const std::function<void(TPDFDictionary* page, int number)>& visit);
 
 // Where dictionaries reached by the walk are, for people: "catalog", "page
 // 3", or the place of the indirect object that holds them.
 class TPDFPlaces {
  public:
-  // Lists the document's pages (ListPages).
+  // Lists the document's pages (ListPageEntries).
   explicit TPDFPlaces(TPDFDocument& document);
   std::string Of(const TPDFReachedDictionary& reached) const;
-  // The 1-based number of page, 0 when it is none of the document's pages.
-  int PageNumber(const TPDFDictionary* page) const;
 
  private:
+  // The 1-based number of the page reached is, 0 when it is none.
+  int PageNumber(const TPDFReachedDictionary& reached) const;
+
+  TPDFDocument& document_;
   TPDFDictionary* catalog_;  // owned by the document's store
-  std::unordered_map<const TPDFDictionary*, int> pageNumbers_;
+  std::unordered_map<int32_t, int> pageObjects_;
+  std::unordered_map<const TPDFDictionary*, int> pagesInPlace_;
 };
 
 // One annotation listed in a page's /Annots.

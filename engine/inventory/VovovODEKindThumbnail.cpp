@@ -1,5 +1,7 @@
 // thumbnail: /Thumb, a small picture of a page that editors store beside
 // it; it can show what the page held before it was changed.
+#include <string_view>
+
 #include "document/VovovODEDocument.h"
 #include "inventory/VovovODEDocumentWalk.h"
 #include "inventory/VovovODEMetadataKinds.h"
@@ -9,6 +11,7 @@ namespace ostrinel {
 namespace {
 
 constexpr char kKind[] = "thumbnail";
+constexpr std::string_view kThumbKey[] = {"Thumb"};
 
 // "40 x 52 pixels", or what stands there in place of an image.
 std::string ThumbnailDetail(TPDFDictionary* page) {
@@ -20,18 +23,17 @@ std::string ThumbnailDetail(TPDFDictionary* page) {
 }
 
 void FindThumbnail(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
-  std::vector<TPDFDictionary*> pages = ListPages(document);
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (pages[i]->IndexOfKey("Thumb") < 0) continue;
-    findings.push_back({kKind, "page " + std::to_string(i + 1), ThumbnailDetail(pages[i])});
-  }
+  VisitPages(document, kThumbKey, [&findings](TPDFDictionary* page, int number) {
+    if (page->IndexOfKey("Thumb") < 0) return;
+    findings.push_back({kKind, "page " + std::to_string(number), ThumbnailDetail(page)});
+  });
 }
 
 bool RemoveThumbnail(TPDFDocument& document) {
   if (!document.CanChangeObjects()) return false;
-  for (TPDFDictionary* page : ListPages(document)) {
+  VisitPages(document, kThumbKey, [](TPDFDictionary* page, int) {
     while (page->IndexOfKey("Thumb") >= 0) page->RemoveKey("Thumb");
-  }
+  });
   return true;
 }
 

@@ -131,20 +131,21 @@ TEST(ScanObjectTextTest, OrdersReferencesAsTheParsedTreeAndSumsUpNames) {
     std::string absent;
     bool tooDeep = false;
   } cases[] = {
-      {"1 0 obj << /A [2 0 R << /B 3 0 R >>] /C 4 0 R /D [5 0 R] >> endobj",
+      {"1 0 obj << /Kids [2 0 R << /T 3 0 R >>] /M 4 0 R /EF [5 0 R] >> endobj",
        {4, 2, 3, 5},
-       {"A", "B", "C", "D"},
+       {"Kids", "T", "M", "EF"},
        "Metadata"},
-      {"1 0 obj 6 0 R endobj", {6}, {}, "A"},
-      {"1 0 obj [[7 0 R] 8 0 R [[9 0 R] 10 0 R]] endobj", {8, 7, 10, 9}, {}, "A"},
+      {"1 0 obj 6 0 R endobj", {6}, {}, "T"},
+      {"1 0 obj [[7 0 R] 8 0 R [[9 0 R] 10 0 R]] endobj", {8, 7, 10, 9}, {}, "T"},
       // A stray "]" closes nothing; names outside containers count too.
-      {"1 0 obj /Metadata ] [2 0 R] endobj", {2}, {"Metadata"}, "Length"},
-      // Names in strings and stream data are no names.
-      {"1 0 obj << /Length 9 >> stream\n/Metadata\nendstream endobj", {}, {"Length"}, "Metadata"},
-      {"1 0 obj [(/Metadata)] endobj", {}, {}, "Metadata"},
+      {"1 0 obj /Metadata ] [2 0 R] endobj", {2}, {"Metadata"}, "Pages"},
+      // Names in strings and stream data are no names; a longer name is
+      // another name.
+      {"1 0 obj << /Length 9 >> stream\n/Metadata\nendstream endobj", {}, {}, "Metadata"},
+      {"1 0 obj [(/Metadata) /Metadata2 /Typ] endobj", {}, {}, "Metadata"},
       // An escaped name may be any name.
       {"1 0 obj << /Meta#64ata 2 0 R >> endobj", {2}, {"Metadata", "PieceInfo"}, ""},
-      {"1 0 obj " + std::string(401, '[') + std::string(401, ']') + " endobj", {}, {}, "A", true},
+      {"1 0 obj " + std::string(401, '[') + std::string(401, ']') + " endobj", {}, {}, "T", true},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     TPDFObjectScan scan = ScanObjectText(cases[i].text, LengthOfObject9);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
@@ -57,6 +58,14 @@ TEST(DocumentWalkTest, ListsPagesInOrderAndEndsOnHostileTrees) {
         {4, "<< /Type /Pages >>"},
         {5, "42"}},
        "A"},
+      {"a stream, an array and a node without /Kids are no pages; a page listed twice once",
+       {{1, catalog},
+        {2, "<< /Type /Pages /Kids [6 0 R 3 0 R 4 0 R 5 0 R 6 0 R] >>"},
+        {3, "stream:/Name /S|data"},
+        {4, "[/Name /X]"},
+        {5, "<< /Type /Pages /Name /N >>"},
+        {6, "<< /Type /Page /Name /A >>"}},
+       "A"},
       {"a node that lists itself and its parent",
        {{1, catalog},
         {2, "<< /Type /Pages /Kids [3 0 R 2 0 R] >>"},
@@ -68,6 +77,28 @@ TEST(DocumentWalkTest, ListsPagesInOrderAndEndsOnHostileTrees) {
     auto doc = Load(cases[i].objects);
     EXPECT_EQ(PageNames(*doc), cases[i].pages) << i << " " << cases[i].what;
   }
+}
+
+// Leaves whose scans show a dictionary without /Kids or /Pages are listed
+// without parsing them; the rest are parsed to tell.
+TEST(DocumentWalkTest, ListsPagesTheScanVouchesForUnparsed) {
+  auto doc = Load({
+      {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+      {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+      {3, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>"},
+      {4, "<< /Type /Page /Parent 2 0 R >>"},
+      {5, "<< /Type /Page /Parent 2 0 R /Kids [] >>"},
+      {6, "stream:/Kind /Content|q Q"},
+  });
+  std::vector<TPDFPageEntry> pages = ListPageEntries(*doc);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[1].ObjectNumber, 4);
+  EXPECT_EQ(pages[1].Dictionary, nullptr);
+  EXPECT_FALSE(doc->FindIndObj(4)->Parsed);
+  // Page 1 was parsed by the load; 5 holds /Kids.
+  EXPECT_NE(pages[0].Dictionary, nullptr);
+  EXPECT_NE(pages[2].Dictionary, nullptr);
+  EXPECT_EQ(PageDictionary(*doc, pages[1]), doc->FindIndObj(4)->GetObject());
 }
 
 TEST(DocumentWalkTest, VisitsEveryReachableDictionaryOnceWithItsHolder) {
