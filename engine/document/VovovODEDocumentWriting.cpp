@@ -29,6 +29,10 @@ constexpr int32_t kMaxGeneration = 65535;
 // so that small objects do not cost a write call each.
 constexpr size_t kOutputBlockSize = 1 << 20;
 
+bool IsWhiteSpace(char c) {
+  return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
 // A comment of four bytes above 127 tells transfer programs the file is binary.
 constexpr std::string_view kBinaryMarkerLine{"%\xE2\xE3\xCF\xD3\n", 6};
 
@@ -167,7 +171,8 @@ class TDocumentWriter {
   void PlanObjects();
   bool IsWritten(const TPDFIndObj& obj) const;
   bool AllReadable();
-  std::optional<std::string> MemberText(TPDFIndObj& obj);
+  bool WrittenAsItStands(TPDFIndObj& obj);
+  std::string TextAsItStands(TPDFIndObj& obj);
   bool WriteObject(TPDFIndObj& obj, TOutput& out);
   void WriteTable(TOutput& out);
   void WriteTrailer(TOutput& out);
@@ -253,7 +258,7 @@ bool TDocumentWriter::AllReadable() {
     if (!IsWritten(*obj)) continue;
     if (obj->InObjectStream) {
       if (cipherMissing) return false;
-      if (MemberText(*obj)) continue;
+      if (WrittenAsItStands(*obj)) continue;
       TPDFObject* parsed = obj->GetObject();
       if (parsed == nullptr) return false;
       if (PDFCast<TPDFNull>(parsed) != nullptr &&
@@ -270,19 +275,23 @@ bool TDocumentWriter::AllReadable() {
 
 // An unparsed object of an object stream in a document without encryption
 // is written as its bytes stand, headed and ended as a parsed one is, when
-// they are one dictionary or array alone (ScanStreamMember): parsing and
-// serialising each would cost most of a save of such a file, and the bytes
-// are the object's own. nullopt for every other object.
-std::optional<std::string> TDocumentWriter::MemberText(TPDFIndObj& obj) {
-  if (obj.Parsed || !obj.InObjectStream || encryptionState_ != 0) return std::nullopt;
-  std::string text;
-  std::optional<TPDFObjectScan> scan = ScanStreamMember(document_, obj, text);
-  if (!scan) return std::nullopt;
-  // The scan vouches that white space alone surrounds the container.
-  size_t begin = text.find_first_of("<[", scan->ValueBegin);
-  std::string_view value(text.data() + begin, scan->ValueEnd - begin);
+// the document's scan index vouches for it (one dictionary or array and
+// white space around it, see ScanStreamMember): parsing and serialising
+// each would cost most of a save of such a file, and the bytes are the
+// object's own.
+bool TDocumentWriter::WrittenAsItStands(TPDFIndObj& obj) {
+  return !obj.Parsed && obj.InObjectStream && encryptionState_ == 0 &&
+         document_.ScanIndex.Scan(document_, obj).has_value();
+}
+
+std::string TDocumentWriter::TextAsItStands(TPDFIndObj& obj) {
+  std::string text = document_.GetIndObjText(&obj);
+  // The header before the value holds neither "<" nor "[".
+  size_t begin = text.find_first_of("<[");
+  size_t end = text.size();
+  while (end > begin && IsWhiteSpace(text[end - 1])) --end;
   std::string written = IntToText(obj.ObjectNumber) + " " + IntToText(obj.Generation) + " obj\n";
-  written.append(value);
+  written.append(text, begin, end - begin);
   written += "\nendobj\n";
   return written;
 }
@@ -304,8 +313,8 @@ bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
     TPDFObjectScan scan = ScanIndObj(document_, obj);
     if (ScanMatchesObject(scan, obj)) text = ScannedText(document_, obj, scan);
     fromSource = !text.empty();
-  } else if (std::optional<std::string> member = MemberText(obj)) {
-    built = std::move(*member);
+  } else if (WrittenAsItStands(obj)) {
+    built = TextAsItStands(obj);
     text = built;
   }
   if (text.empty()) {

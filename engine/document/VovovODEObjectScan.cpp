@@ -1,6 +1,8 @@
 #include "document/VovovODEObjectScan.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <limits>
 
 namespace ostrinel {
@@ -26,17 +28,29 @@ static_assert(std::size(kTrackedNames) <= 64);
 constexpr std::string_view kEndStream = "endstream";
 constexpr std::string_view kEndObj = "endobj";
 
+// The class of every byte, looked up rather than compared: the scan runs
+// over every byte of the objects a walk or a save passes by.
+enum TByteClass : uint8_t { kRegular, kWhite, kDelimiter };
+
+constexpr std::array<uint8_t, 256> MakeByteClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (unsigned char c : std::string_view("\0\t\n\f\r ", 6)) classes[c] = kWhite;
+  for (unsigned char c : std::string_view("()<>[]{}/%")) classes[c] = kDelimiter;
+  return classes;
+}
+
+constexpr std::array<uint8_t, 256> kByteClasses = MakeByteClasses();
+
 bool IsWhite(char c) {
-  return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+  return kByteClasses[static_cast<unsigned char>(c)] == kWhite;
 }
 
 bool IsDelimiter(char c) {
-  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-         c == '}' || c == '/' || c == '%';
+  return kByteClasses[static_cast<unsigned char>(c)] == kDelimiter;
 }
 
 bool IsRegular(char c) {
-  return !IsWhite(c) && !IsDelimiter(c);
+  return kByteClasses[static_cast<unsigned char>(c)] == kRegular;
 }
 
 bool IsStreamPad(char c) {
