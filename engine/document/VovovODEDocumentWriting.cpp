@@ -3,8 +3,6 @@
 // object streams are expanded into top-level objects.
 #include <algorithm>
 #include <exception>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "document/VovovODEDocument.h"
@@ -28,10 +26,6 @@ constexpr int32_t kMaxGeneration = 65535;
 // Output is gathered into blocks of this size before it reaches the stream,
 // so that small objects do not cost a write call each.
 constexpr size_t kOutputBlockSize = 1 << 20;
-
-bool IsWhiteSpace(char c) {
-  return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
 
 // A comment of four bytes above 127 tells transfer programs the file is binary.
 constexpr std::string_view kBinaryMarkerLine{"%\xE2\xE3\xCF\xD3\n", 6};
@@ -171,8 +165,6 @@ class TDocumentWriter {
   void PlanObjects();
   bool IsWritten(const TPDFIndObj& obj) const;
   bool AllReadable();
-  bool WrittenAsItStands(TPDFIndObj& obj);
-  std::string TextAsItStands(TPDFIndObj& obj);
   bool WriteObject(TPDFIndObj& obj, TOutput& out);
   void WriteTable(TOutput& out);
   void WriteTrailer(TOutput& out);
@@ -258,7 +250,6 @@ bool TDocumentWriter::AllReadable() {
     if (!IsWritten(*obj)) continue;
     if (obj->InObjectStream) {
       if (cipherMissing) return false;
-      if (WrittenAsItStands(*obj)) continue;
       TPDFObject* parsed = obj->GetObject();
       if (parsed == nullptr) return false;
       if (PDFCast<TPDFNull>(parsed) != nullptr &&
@@ -271,29 +262,6 @@ bool TDocumentWriter::AllReadable() {
     }
   }
   return true;
-}
-
-// An unparsed object of an object stream in a document without encryption
-// is written as its bytes stand, headed and ended as a parsed one is, when
-// the document's scan index vouches for it (one dictionary or array and
-// white space around it, see ScanStreamMember): parsing and serialising
-// each would cost most of a save of such a file, and the bytes are the
-// object's own.
-bool TDocumentWriter::WrittenAsItStands(TPDFIndObj& obj) {
-  return !obj.Parsed && obj.InObjectStream && encryptionState_ == 0 &&
-         document_.ScanIndex.Scan(document_, obj).has_value();
-}
-
-std::string TDocumentWriter::TextAsItStands(TPDFIndObj& obj) {
-  std::string text = document_.GetIndObjText(&obj);
-  // The header before the value holds neither "<" nor "[".
-  size_t begin = text.find_first_of("<[");
-  size_t end = text.size();
-  while (end > begin && IsWhiteSpace(text[end - 1])) --end;
-  std::string written = IntToText(obj.ObjectNumber) + " " + IntToText(obj.Generation) + " obj\n";
-  written.append(text, begin, end - begin);
-  written += "\nendobj\n";
-  return written;
 }
 
 // Unparsed objects are copied from the file without the bytes that follow
@@ -313,9 +281,6 @@ bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
     TPDFObjectScan scan = ScanIndObj(document_, obj);
     if (ScanMatchesObject(scan, obj)) text = ScannedText(document_, obj, scan);
     fromSource = !text.empty();
-  } else if (WrittenAsItStands(obj)) {
-    built = TextAsItStands(obj);
-    text = built;
   }
   if (text.empty()) {
     if (obj.GetObject() != nullptr && encryptionState_ == 1 && obj.Decrypted) obj.Encrypt();

@@ -61,11 +61,11 @@ std::string_view ScannedText(const TPDFDocument& document, const TPDFIndObj& obj
                              const TPDFObjectScan& scan);
 
 // Flags for the object numbers 0..highest: set for every number that a
-// reference chain from the trailer reaches. Objects neither parsed nor in an
-// object stream are scanned, not parsed, unless their header does not match
-// (ScanMatchesObject); reachable objects of object streams are parsed (the writer writes them from
-// their parsed form). The numbers in objectStreams are flagged when reached but not followed:
-// object streams are not written.
+// reference chain from the trailer reaches. Unparsed objects are followed
+// from their scans (the document's ScanIndex) where a scan can stand in for
+// the parse, else parsed; the writer parses the objects of object streams
+// anyway, to write them from their parsed form. The numbers in objectStreams
+// are flagged when reached but not followed: object streams are not written.
 std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
                                        const DAVEZadeviDevivuVoradovUdiz& objectStreams);
 

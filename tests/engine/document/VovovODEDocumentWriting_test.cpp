@@ -317,31 +317,25 @@ TEST(SaveToStreamTest, ExpandsObjectStreamsAndDropsCrossReferenceKeys) {
   }
 }
 
-// Objects of an object stream that are one dictionary or array are written
-// as their bytes stand; any other is written from its parsed form. Either
-// way the object read back is the one read first.
-TEST(SaveToStreamTest, WritesObjectStreamMembersAsTheirBytesStandWhenTheyAreOneContainer) {
-  struct Case {
-    std::string object6;
-    bool verbatim;
-  } cases[] = {
-      {"<< /Kind (a\\)b) /N 1.50 /Ref 3 0 R >>", true},
-      {"  [1 0 R  2.50 [/X]]  ", true},
-      // Something after the value, which the parse ignores.
-      {"<< /N 1 >> 3 0 R", false},
-      // "stream" anywhere makes the parse look for stream data.
-      {"<< /S (a stream) >>", false},
-      // A bare value (written "1.5" from its parsed form).
-      {"1.50", false},
+// Objects of an object stream are written from their parsed form, whatever
+// their bytes, even when a walk before the save passed them by from their
+// scans without parsing them; the object read back is the one read first.
+TEST(SaveToStreamTest, WritesObjectStreamObjectsFromTheirParsedForm) {
+  const std::string cases[] = {
+      "<< /Kind (a\\)b) /N 1.50 /Ref 3 0 R >>",
+      "  [1 0 R  2.50 [/X]]  ",
+      "<< /N 1 >> 3 0 R",
+      "1.50",
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    std::string file = ObjectStreamFile("", cases[i].object6, "/Extra 6 0 R ");
-    std::string out = Save(*Open(file));
-    std::string value = cases[i].object6.substr(cases[i].object6.find_first_not_of(' '));
-    value = value.substr(0, value.find_last_not_of(' ') + 1);
-    EXPECT_EQ(out.find("6 0 obj\n" + value + "\nendobj\n") != std::string::npos, cases[i].verbatim)
-        << "row " << i << "\n"
-        << out;
+    std::string file = ObjectStreamFile("", cases[i], "/Extra 6 0 R ");
+    auto doc = Open(file);
+    TPDFIndObj* object6 = doc->FindIndObj(6);
+    doc->ScanIndex.Scan(*doc, *object6);
+    ASSERT_FALSE(object6->Parsed);
+    std::string out = Save(*doc);
+    std::string expected = "6 0 obj\n" + TextOf(*Open(file), 6);
+    EXPECT_NE(out.find(expected), std::string::npos) << "row " << i << "\n" << out;
     EXPECT_EQ(TextOf(*Open(out), 6), TextOf(*Open(file), 6)) << "row " << i;
   }
 }
