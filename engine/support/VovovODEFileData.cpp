@@ -92,13 +92,15 @@ bool TVovovODEFileData::MapFile(int handle, std::int64_t from) {
     return false;
   }
   auto map = std::make_unique<TMappedFile>(begin, length, slot, own);
-  view_ = std::string_view(static_cast<const char*>(begin), length).substr(static_cast<std::size_t>(from));
+  view_ = std::string_view(static_cast<const char*>(begin), length)
+              .substr(static_cast<std::size_t>(from));
   viewStart_ = from;
   owner_ = std::move(map);
   return true;
 }
 
 void TVovovODEFileData::Clear() {
+  itemsPerRelease_ = kItemsPerPageRelease;
   view_ = std::string_view();
   viewStart_ = 0;
   owner_.reset();
@@ -108,6 +110,13 @@ void TVovovODEFileData::RemovePrefix(std::size_t count) {
   count = std::min(count, view_.size());
   view_.remove_prefix(count);
   viewStart_ += static_cast<std::int64_t>(count);
+}
+
+void TVovovODEFileData::PlanPageReleases(std::uint64_t itemCount) {
+  const std::uint64_t share = view_.size() / std::max<std::uint64_t>(itemCount, 1);
+  const std::uint64_t perItem = std::clamp<std::uint64_t>(share, 1, kFaultAroundBytes);
+  itemsPerRelease_ = static_cast<std::uint32_t>(
+      std::clamp<std::uint64_t>(kResidentBudget / perItem, 1, kItemsPerPageRelease));
 }
 
 void TVovovODEFileData::ReleasePages() {

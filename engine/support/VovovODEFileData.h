@@ -37,12 +37,23 @@ class TVovovODEFileData {
   void ReleasePages();
   // Called by a pass over many entries or objects (reading the table,
   // checking the object each entry names, walking or writing the objects)
-  // once per item: every kItemsPerPageRelease calls release the pages, so
-  // that the file never becomes resident as a whole.
+  // once per item: every so many calls (kItemsPerPageRelease at most, see
+  // PlanPageReleases) release the pages, so that the file never becomes
+  // resident as a whole.
   void PassedItem() {
-    if (++passedItems_ % kItemsPerPageRelease == 0) ReleasePages();
+    if (++passedItems_ % itemsPerRelease_ == 0) ReleasePages();
   }
   static constexpr std::uint32_t kItemsPerPageRelease = 4096;
+  // Sets how many items pass between releases for itemCount items spread
+  // over the data: as many as bring about kResidentBudget into memory, each
+  // item counted at its share of the data or at what the kernel maps
+  // around one read (kFaultAroundBytes), whichever is less. Items of a few
+  // bytes each keep kItemsPerPageRelease; a few objects far apart in a very
+  // large file release far more often.
+  void PlanPageReleases(std::uint64_t itemCount);
+  std::uint32_t ItemsPerRelease() const { return itemsPerRelease_; }
+  static constexpr std::uint64_t kResidentBudget = std::uint64_t{16} << 20;
+  static constexpr std::uint64_t kFaultAroundBytes = std::uint64_t{64} << 10;
 
   std::string_view View() const { return view_; }
   operator std::string_view() const { return view_; }
@@ -68,6 +79,7 @@ class TVovovODEFileData {
   std::unique_ptr<TOwner> owner_;
   std::string_view view_;
   std::uint32_t passedItems_ = 0;
+  std::uint32_t itemsPerRelease_ = kItemsPerPageRelease;
   // File offset of view_'s first byte.
   std::int64_t viewStart_ = 0;
 };

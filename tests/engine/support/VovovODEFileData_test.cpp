@@ -101,6 +101,29 @@ TEST(FileDataTest, BytesInMemoryHaveNoFile) {
   EXPECT_FALSE(data.Faulted());
 }
 
+// A few objects far apart release the pages often; many small ones keep the
+// usual count.
+TEST(FileDataTest, PlansReleasesByTheBytesEachItemBringsIn) {
+  struct Case {
+    size_t bytes;
+    uint64_t items;
+    uint32_t perRelease;
+  } cases[] = {
+      {1 << 20, 4, 256},      // 256 KiB apart: a fault-around of 64 KiB each
+      {8 << 20, 1024, 2048},  // 8 KiB each
+      {1 << 20, 1000000, TVovovODEFileData::kItemsPerPageRelease},
+      {1 << 10, 0, TVovovODEFileData::kItemsPerPageRelease},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TVovovODEFileData data;
+    data = std::string(cases[i].bytes, ' ');
+    data.PlanPageReleases(cases[i].items);
+    EXPECT_EQ(data.ItemsPerRelease(), cases[i].perRelease) << "row " << i;
+    data.Clear();
+    EXPECT_EQ(data.ItemsPerRelease(), TVovovODEFileData::kItemsPerPageRelease) << "row " << i;
+  }
+}
+
 // Another program truncates the file while it is mapped: reads of the lost
 // pages give zeros instead of ending the program, and the data says so.
 TEST(FileDataTest, FileCutShortReadsAsZerosAndFaults) {
@@ -139,8 +162,8 @@ TEST(FileDataDeathTest, FaultOutsideEveryMapStillEndsTheProgram) {
   ASSERT_TRUE(guarded.MapFile(file.handle, 0));
   EXPECT_EXIT(
       {
-        void* plain = mmap(nullptr, static_cast<size_t>(2 * page), PROT_READ, MAP_PRIVATE,
-                           file.handle, 0);
+        void* plain =
+            mmap(nullptr, static_cast<size_t>(2 * page), PROT_READ, MAP_PRIVATE, file.handle, 0);
         if (plain == MAP_FAILED || ftruncate(open(path.c_str(), O_WRONLY), 0) != 0) _exit(0);
         _exit(static_cast<const volatile char*>(plain)[page]);
       },
