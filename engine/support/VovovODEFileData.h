@@ -46,14 +46,15 @@ class TVovovODEFileData {
   static constexpr std::uint32_t kItemsPerPageRelease = 4096;
   // Sets how many items pass between releases for itemCount items spread
   // over the data: as many as bring about kResidentBudget into memory, each
-  // item counted at its share of the data or at what the kernel maps
-  // around one read (kFaultAroundBytes), whichever is less. Items of a few
-  // bytes each keep kItemsPerPageRelease; a few objects far apart in a very
-  // large file release far more often.
+  // item counted at its share of the data or at what the kernel may map
+  // for one read (kFaultAroundBytes: a whole large folio of the page cache
+  // when the file was read before), whichever is less. Items of a few bytes
+  // each keep kItemsPerPageRelease; a few objects far apart in a very large
+  // file release far more often.
   void PlanPageReleases(std::uint64_t itemCount);
   std::uint32_t ItemsPerRelease() const { return itemsPerRelease_; }
   static constexpr std::uint64_t kResidentBudget = std::uint64_t{16} << 20;
-  static constexpr std::uint64_t kFaultAroundBytes = std::uint64_t{64} << 10;
+  static constexpr std::uint64_t kFaultAroundBytes = std::uint64_t{2} << 20;
 
   std::string_view View() const { return view_; }
   operator std::string_view() const { return view_; }

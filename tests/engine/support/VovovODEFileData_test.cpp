@@ -109,7 +109,8 @@ TEST(FileDataTest, PlansReleasesByTheBytesEachItemBringsIn) {
     uint64_t items;
     uint32_t perRelease;
   } cases[] = {
-      {1 << 20, 4, 256},      // 256 KiB apart: a fault-around of 64 KiB each
+      {1 << 20, 4, 64},       // 256 KiB each
+      {8 << 20, 2, 8},        // 4 MiB apart: a large folio of 2 MiB each
       {8 << 20, 1024, 2048},  // 8 KiB each
       {1 << 20, 1000000, TVovovODEFileData::kItemsPerPageRelease},
       {1 << 10, 0, TVovovODEFileData::kItemsPerPageRelease},
