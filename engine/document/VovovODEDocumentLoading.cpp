@@ -100,6 +100,7 @@ bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
   return doc.ParseFileData();
 }
 
+
 // Only cross-reference data that cannot be used is repaired; a file whose
 // table is sound but whose catalog is missing keeps the answer of its parse,
 // as does a file the repair cannot help.
@@ -177,10 +178,9 @@ bool TPDFDocument::ParseFileData() {
 bool TPDFDocument::RepairFileData() {
   if (!ReadHeader() || !RebuildXRef()) return false;
   if (!OpenPageTree()) return false;
-  LoadNotes.push_back(
-      "repaired: the cross-reference data could not be used; the object list "
-      "was rebuilt from the " +
-      std::to_string(IndObjs.size()) + " objects found in the file");
+  LoadNotes.push_back("repaired: the cross-reference data could not be used; the object list "
+                      "was rebuilt from the " +
+                      std::to_string(IndObjs.size()) + " objects found in the file");
   return true;
 }
 

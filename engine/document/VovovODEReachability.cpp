@@ -30,22 +30,6 @@ int64_t IndirectLength(TPDFDocument& document, int32_t objectNumber) {
   return number != nullptr ? std::max<int64_t>(number->GetInteger(), -1) : -1;
 }
 
-bool IsWhite(char c) {
-  return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-// True when scan, of text, saw one dictionary or array after the header
-// and nothing after it.
-bool HoldsOneContainer(std::string_view text, const TPDFObjectScan& scan) {
-  if (scan.ValueBegin == 0 || scan.ValueEnd == 0 || scan.TooDeep) return false;
-  size_t first = scan.ValueBegin;
-  while (first < text.size() && IsWhite(text[first])) ++first;
-  std::string_view opening = text.substr(first, 2);
-  if (opening != "<<" && !opening.starts_with('[')) return false;
-  std::string_view rest = text.substr(scan.ValueEnd);
-  return std::all_of(rest.begin(), rest.end(), IsWhite);
-}
-
 }  // namespace
 
 // Iterative, so that deep trees built in memory cannot exhaust the stack.
@@ -80,7 +64,8 @@ std::string_view ObjectFileText(const TPDFDocument& document, const TPDFIndObj& 
 }
 
 // The file bytes from obj's text on, extra bytes beyond its extent.
-std::string_view FileTextFrom(const TPDFDocument& document, const TPDFIndObj& obj, uint64_t extra) {
+std::string_view FileTextFrom(const TPDFDocument& document, const TPDFIndObj& obj,
+                              uint64_t extra) {
   std::string_view text = ObjectFileText(document, obj);
   if (text.empty()) return text;
   std::string_view data = document.FileData;
@@ -96,17 +81,6 @@ TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj) {
   if (scan.Whole || scan.HeaderNumber < 0) return scan;
   std::string_view longer = FileTextFrom(document, obj, kEndObjSearchBytes);
   return longer.size() > text.size() ? ScanObjectText(longer, lookup) : scan;
-}
-
-std::optional<TPDFObjectScan> ScanStreamMember(TPDFDocument& document, TPDFIndObj& obj,
-                                               std::string& text) {
-  if (!obj.InObjectStream) return std::nullopt;
-  text = document.GetIndObjText(&obj);
-  if (text.find("stream") != std::string::npos) return std::nullopt;
-  TPDFObjectScan scan = ScanObjectText(text, TPDFLengthLookup());
-  bool own = scan.HeaderNumber == obj.ObjectNumber && scan.HeaderGeneration == obj.Generation;
-  if (!own || !HoldsOneContainer(text, scan)) return std::nullopt;
-  return scan;
 }
 
 bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj) {

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,16 +43,6 @@ TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj);
 // parses as null, and an object that is not whole is taken from its parsed
 // form instead: a save never copies a piece of an object.
 bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj);
-
-// ScanObjectText over the text of obj, an object of an object stream, left
-// in text: "n g obj" and the object's bytes (GetIndObjText). nullopt unless
-// the scan can stand in for the parse: the header is obj's own, the bytes
-// are one dictionary or array and nothing after it, with no "stream" in
-// them (the parse reads the first value of the text and makes a stream of a
-// text that holds the word), nested no deeper than the scan vouches for.
-// A bare number or name is no cheaper to parse than to scan, and is parsed.
-std::optional<TPDFObjectScan> ScanStreamMember(TPDFDocument& document, TPDFIndObj& obj,
-                                               std::string& text);
 
 // The bytes of the file from Begin to End of scan, a ScanIndObj of obj.
 std::string_view ScannedText(const TPDFDocument& document, const TPDFIndObj& obj,

@@ -1,12 +1,49 @@
 #include "document/VovovODEScanIndex.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEReachability.h"
 
 namespace ostrinel {
+namespace {
+
+bool IsWhite(char c) {
+  return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+// True when scan, of text, saw one dictionary or array after the header
+// and nothing after it.
+bool HoldsOneContainer(std::string_view text, const TPDFObjectScan& scan) {
+  if (scan.ValueBegin == 0 || scan.ValueEnd == 0 || scan.TooDeep) return false;
+  size_t first = scan.ValueBegin;
+  while (first < text.size() && IsWhite(text[first])) ++first;
+  std::string_view opening = text.substr(first, 2);
+  if (opening != "<<" && !opening.starts_with('[')) return false;
+  std::string_view rest = text.substr(scan.ValueEnd);
+  return std::all_of(rest.begin(), rest.end(), IsWhite);
+}
+
+// The scan of obj, an object of an object stream, over its text ("n g obj"
+// and the object's bytes, GetIndObjText), when it can stand in for the
+// parse: the header is obj's own, the bytes are one dictionary or array and
+// nothing after it, with no "stream" in them (the parse reads the first
+// value of the text and makes a stream of a text that holds the word),
+// nested no deeper than the scan vouches for. A bare number or name is no
+// cheaper to parse than to scan, and is parsed.
+std::optional<TPDFObjectScan> ScanStreamMember(TPDFDocument& document, TPDFIndObj& obj) {
+  std::string text = document.GetIndObjText(&obj);
+  if (text.find("stream") != std::string::npos) return std::nullopt;
+  TPDFObjectScan scan = ScanObjectText(text, TPDFLengthLookup());
+  bool own = scan.HeaderNumber == obj.ObjectNumber && scan.HeaderGeneration == obj.Generation;
+  if (!own || !HoldsOneContainer(text, scan)) return std::nullopt;
+  return scan;
+}
+
+}  // namespace
 
 std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Scan(TPDFDocument& document,
                                                            TPDFIndObj& obj) {
@@ -24,10 +61,7 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Scan(TPDFDocument& documen
 }
 
 std::optional<TPDFObjectScan> TPDFScanIndex::ScanText(TPDFDocument& document, TPDFIndObj& obj) {
-  if (obj.InObjectStream) {
-    std::string text;
-    return ScanStreamMember(document, obj, text);
-  }
+  if (obj.InObjectStream) return ScanStreamMember(document, obj);
   if (ObjectFileText(document, obj).empty()) return std::nullopt;
   TPDFObjectScan scan = ScanIndObj(document, obj);
   if (!ScanMatchesObject(scan, obj) || scan.TooDeep) return std::nullopt;

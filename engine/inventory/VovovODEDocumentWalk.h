@@ -84,7 +84,7 @@ class TPDFPlaces {
   std::string Of(const TPDFReachedDictionary& reached) const;
 
  private:
-  // The 1-based number of the page reached is, 0 when it is none.
+  // The 1-based number of the page that reached is, 0 when it is no page.
   int PageNumber(const TPDFReachedDictionary& reached) const;
 
   TPDFDocument& document_;
