@@ -196,6 +196,10 @@ class TPDFDocument {
   void IndexIndObjs();
   // The indirect object numbered objectNumber, or nil.
   TPDFIndObj* FindIndObj(int32_t objectNumber) const;
+  // As FindIndObj, but an object whose record was not made yet is described
+  // in scratch (TPDFIndObjList::Peek): walks that pass millions of objects
+  // by their scans make no record for them. Parse through FindIndObj.
+  TPDFIndObj* PeekIndObj(int32_t objectNumber, TPDFIndObj& scratch) const;
   // The text to parse for obj: its span of FileData, or for an object in an
   // object stream its slot there behind an "n g obj" header; a placeholder
   // that parses as null when the slot cannot be found.

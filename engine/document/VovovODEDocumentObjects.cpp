@@ -108,6 +108,10 @@ void TPDFDocument::BuildIndObjList() {
 void TPDFDocument::IndexIndObjs() {
   int32_t highest = -1;
   for (size_t i = 0; i < IndObjs.size(); ++i) highest = std::max(highest, IndObjs.NumberAt(i));
+  // The few objects a command adds (a content stream, a packet) fit
+  // without moving an index of millions of slots to twice its size.
+  constexpr size_t kAddedObjectSlots = 16;
+  IndObjPositions.reserve(static_cast<size_t>(highest + 1) + kAddedObjectSlots);
   IndObjPositions.assign(static_cast<size_t>(highest + 1), -1);
   ScanIndex.Clear();
   for (size_t i = 0; i < IndObjs.size(); ++i) {
@@ -124,6 +128,14 @@ TPDFIndObj* TPDFDocument::FindIndObj(int32_t objectNumber) const {
   }
   int32_t position = IndObjPositions[static_cast<size_t>(objectNumber)];
   return position >= 0 ? IndObjs[static_cast<size_t>(position)] : nullptr;
+}
+
+TPDFIndObj* TPDFDocument::PeekIndObj(int32_t objectNumber, TPDFIndObj& scratch) const {
+  if (objectNumber < 0 || static_cast<size_t>(objectNumber) >= IndObjPositions.size()) {
+    return nullptr;
+  }
+  int32_t position = IndObjPositions[static_cast<size_t>(objectNumber)];
+  return position >= 0 ? &IndObjs.Peek(static_cast<size_t>(position), scratch) : nullptr;
 }
 
 std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {

@@ -5,13 +5,16 @@
 // VovovODEObjectHeaderScan.cpp.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEObjectHeaderScan.h"
 #include "filters/VovovODEDecodeLimit.h"
 #include "structure/VovovODEStructure.h"
+#include "support/VovovODEFileWindow.h"
 #include "support/VovovODEIntegerSet.h"
 
 namespace ostrinel {
@@ -103,17 +106,56 @@ int64_t NearestSectionStart(std::string_view data, int64_t offset) {
   return best;
 }
 
+// The bytes around an object header that ObjectHeaderAt reads: it reads at
+// most 67 bytes from the entry's offset on and looks back at most 21 bytes
+// before it (digits and "endstream" before a header it does not own).
+constexpr size_t kHeaderBytesBefore = 64;
+constexpr size_t kHeaderBytesAfter = 128;
+// Objects this close on average are packed densely: a pass over their
+// headers faults in every page of the file anyway (the kernel maps 64 KiB
+// around each read), so reading the whole file costs no more.
+constexpr uint64_t kDenseObjectBytes = 64 * 1024;
+// Entries whose offsets go back this rarely are in file order: a window
+// refilled at each step back reads the file about once.
+constexpr size_t kEntriesPerStepBack = 64;
+
+// True when the headers of entries are best read through a file window:
+// they are dense in the data and mostly in ascending order.
+bool ReadsHeadersInOrder(const std::vector<TPDFXRefEntry>& entries, size_t dataSize) {
+  size_t placed = 0;
+  size_t stepsBack = 0;
+  int64_t last = 0;
+  for (const TPDFXRefEntry& entry : entries) {
+    if (!entry.InUse() || entry.Compressed() || entry.Offset() <= 0) continue;
+    ++placed;
+    if (entry.Offset() < last) ++stepsBack;
+    last = entry.Offset();
+  }
+  return placed > 0 && dataSize / placed <= kDenseObjectBytes &&
+         stepsBack * kEntriesPerStepBack <= placed;
+}
+
+// ObjectHeaderAt for entry at offset, through window when there is one.
+bool HeaderAt(std::string_view data, std::optional<TVovovODEFileWindow>& window, size_t offset,
+              const TPDFXRefEntry& entry) {
+  if (!window) return ObjectHeaderAt(data, offset, entry.ObjectNumber(), entry.Generation());
+  const size_t begin = offset > kHeaderBytesBefore ? offset - kHeaderBytesBefore : 0;
+  const std::string_view bytes = window->Range(begin, offset + kHeaderBytesAfter);
+  return ObjectHeaderAt(bytes, offset - begin, entry.ObjectNumber(), entry.Generation());
+}
+
 }  // namespace
 
 bool TPDFDocument::RelocateXRefEntries(int* moved) {
   const std::string_view data(FileData);
+  std::optional<TVovovODEFileWindow> window;
+  if (ReadsHeadersInOrder(XRefEntries, data.size())) window.emplace(FileData);
   for (TPDFXRefEntry& entry : XRefEntries) {
     FileData.PassedItem();
     // An offset of 0 names no object; such entries read as null, as before.
     if (!entry.InUse() || entry.Compressed() || entry.Offset() <= 0) continue;
     const auto offset = static_cast<uint64_t>(entry.Offset());
-    if (offset < data.size() && ObjectHeaderAt(data, static_cast<size_t>(offset),
-                                               entry.ObjectNumber(), entry.Generation())) {
+    if (offset < data.size() && HeaderAt(data, window, static_cast<size_t>(offset), entry)) {
       continue;
     }
     if (offset >= data.size() + kEntrySlackBytes) return false;

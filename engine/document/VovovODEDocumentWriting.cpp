@@ -153,6 +153,17 @@ std::string_view FormatEntry(char (&line)[20], int64_t offset, int32_t generatio
   return std::string_view(line, sizeof line);
 }
 
+bool EndsWithLineEnd(std::string_view text) {
+  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+// An object's bytes in the source, and whether they end a line: told by the
+// scan index when it kept them, so that a copy need not read the last byte.
+struct TSourceText {
+  std::string_view Text;
+  bool EndsWithLineEnd = false;
+};
+
 class TDocumentWriter {
  public:
   TDocumentWriter(TPDFDocument& document, TVovovODEStream& stream)
@@ -163,9 +174,10 @@ class TDocumentWriter {
  private:
   void DropSourceXRefKeys();
   void PlanObjects();
-  bool IsWritten(const TPDFIndObj& obj) const;
+  bool IsWritten(int32_t number) const;
   bool AllReadable();
-  bool WriteObject(TPDFIndObj& obj, TOutput& out);
+  bool WriteObject(size_t index, TOutput& out);
+  TSourceText SourceText(const TPDFIndObj& obj);
   void WriteTable(TOutput& out);
   void WriteTrailer(TOutput& out);
 
@@ -198,7 +210,7 @@ bool TDocumentWriter::Write() {
   // By index: parsing an object never adds one, but the list is the
   // document's and this keeps the walk safe if it grew.
   for (size_t i = 0; i < document_.IndObjs.size() && out.Ok(); ++i) {
-    if (!WriteObject(*document_.IndObjs[i], out)) return false;
+    if (!WriteObject(i, out)) return false;
     document_.FileData.PassedItem();
   }
   int64_t tablePosition = out.Position();
@@ -221,10 +233,11 @@ void TDocumentWriter::DropSourceXRefKeys() {
 // The numbers of object streams are those that objects name as their
 // holder; the table covers every number up to the highest in the list.
 void TDocumentWriter::PlanObjects() {
-  for (const auto& obj : document_.IndObjs) {
-    highest_ = std::max(highest_, obj->ObjectNumber);
-    if (obj->StreamObjectNumber > 0) {
-      objectStreams_.Include(static_cast<uint32_t>(obj->StreamObjectNumber));
+  const TPDFIndObjList& objects = document_.IndObjs;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    highest_ = std::max(highest_, objects.NumberAt(i));
+    if (objects.StreamNumberAt(i) > 0) {
+      objectStreams_.Include(static_cast<uint32_t>(objects.StreamNumberAt(i)));
     }
   }
   encryptionState_ = document_.GetEncryptionState();
@@ -232,8 +245,7 @@ void TDocumentWriter::PlanObjects() {
   reachable_ = FindReachableObjects(document_, highest_, objectStreams_);
 }
 
-bool TDocumentWriter::IsWritten(const TPDFIndObj& obj) const {
-  int32_t number = obj.ObjectNumber;
+bool TDocumentWriter::IsWritten(int32_t number) const {
   return number > 0 && number <= highest_ && reachable_[static_cast<size_t>(number)] &&
          !objectStreams_.Contains(static_cast<uint32_t>(number));
 }
@@ -246,9 +258,14 @@ bool TDocumentWriter::IsWritten(const TPDFIndObj& obj) const {
 // encrypted: writing either would damage the file.
 bool TDocumentWriter::AllReadable() {
   bool cipherMissing = encryptionState_ != 0 && !cipherReady_;
-  for (const auto& obj : document_.IndObjs) {
-    if (!IsWritten(*obj)) continue;
+  TPDFIndObj scratch;
+  for (size_t i = 0; i < document_.IndObjs.size(); ++i) {
+    // Objects not parsed yet are only read here, so their records are not
+    // made; those of object streams are parsed, through their records.
+    TPDFIndObj* obj = &document_.IndObjs.Peek(i, scratch);
+    if (!IsWritten(obj->ObjectNumber)) continue;
     if (obj->InObjectStream) {
+      obj = document_.IndObjs[i];
       if (cipherMissing) return false;
       TPDFObject* parsed = obj->GetObject();
       if (parsed == nullptr) return false;
@@ -268,36 +285,54 @@ bool TDocumentWriter::AllReadable() {
 // their "endobj" (see ScanObjectText), and only when they are whole; parsed
 // ones, and those that are not whole, are serialised, after encryption when
 // their content is plain.
-bool TDocumentWriter::WriteObject(TPDFIndObj& obj, TOutput& out) {
-  if (!IsWritten(obj)) return true;
-  TPDFXRefEntry& entry = document_.XRefEntries[static_cast<size_t>(obj.ObjectNumber)];
+bool TDocumentWriter::WriteObject(size_t index, TOutput& out) {
+  // A copy reads only where the text lies, so the record is made only for
+  // an object that is serialised.
+  TPDFIndObj scratch;
+  TPDFIndObj* obj = &document_.IndObjs.Peek(index, scratch);
+  if (!IsWritten(obj->ObjectNumber)) return true;
+  TPDFXRefEntry& entry = document_.XRefEntries[static_cast<size_t>(obj->ObjectNumber)];
   if (entry.InUse()) return true;
   std::string built;
-  std::string_view text;
-  bool fromSource = false;
-  if (!obj.Parsed && !obj.InObjectStream) {
-    std::string_view file = ObjectFileText(document_, obj);
+  TSourceText source;
+  if (!obj->Parsed && !obj->InObjectStream) {
+    std::string_view file = ObjectFileText(document_, *obj);
     if (file.empty()) return true;
-    TPDFObjectScan scan = ScanIndObj(document_, obj);
-    if (ScanMatchesObject(scan, obj)) text = ScannedText(document_, obj, scan);
-    fromSource = !text.empty();
+    source = SourceText(*obj);
   }
+  std::string_view text = source.Text;
+  const bool fromSource = !text.empty();
   if (text.empty()) {
-    if (obj.GetObject() != nullptr && encryptionState_ == 1 && obj.Decrypted) obj.Encrypt();
-    built = obj.GetWrittenText();
+    obj = document_.IndObjs[index];
+    if (obj->GetObject() != nullptr && encryptionState_ == 1 && obj->Decrypted) obj->Encrypt();
+    built = obj->GetWrittenText();
     text = built;
   }
   if (text.empty()) return true;
   if (out.Position() > kMaxTableOffset) return false;
-  entry = TPDFXRefEntry::InFile(obj.ObjectNumber, out.Position(),
-                                std::clamp(obj.Generation, 0, kMaxGeneration));
+  entry = TPDFXRefEntry::InFile(obj->ObjectNumber, out.Position(),
+                                std::clamp(obj->Generation, 0, kMaxGeneration));
   if (fromSource) {
     out.PutSource(text);
   } else {
     out.Put(text);
   }
-  if (text.back() != '\n' && text.back() != '\r') out.Put("\n");
+  const bool endsLine = fromSource ? source.EndsWithLineEnd : EndsWithLineEnd(text);
+  if (!endsLine) out.Put("\n");
   return true;
+}
+
+// The bytes to copy of obj, unparsed and in the file: from the walks' scan
+// when it found them, so the copy reads no page of the source, else from a
+// scan now. Empty when the object is not whole there.
+TSourceText TDocumentWriter::SourceText(const TPDFIndObj& obj) {
+  if (auto extent = document_.ScanIndex.CopyExtent(obj.ObjectNumber)) {
+    return {ScannedText(document_, obj, extent->Begin, extent->End), extent->EndsWithLineEnd};
+  }
+  TPDFObjectScan scan = ScanIndObj(document_, obj);
+  if (!ScanMatchesObject(scan, obj)) return {};
+  std::string_view text = ScannedText(document_, obj, scan);
+  return {text, EndsWithLineEnd(text)};
 }
 
 void TDocumentWriter::WriteTable(TOutput& out) {

@@ -65,16 +65,20 @@ TPDFIndObj* TPDFIndObjList::Make(std::size_t index) const {
   std::unique_ptr<TPDFIndObj[]>& chunk = chunks_[index / kChunkSize];
   if (chunk == nullptr) chunk = std::make_unique<TPDFIndObj[]>(kChunkSize);
   TPDFIndObj* record = &chunk[index % kChunkSize];
-  const TPDFXRefEntry& entry = entries_[index];
-  record->Document = document_;
-  record->ObjectNumber = entry.ObjectNumber();
-  record->Generation = entry.Generation();
-  record->InObjectStream = entry.Compressed();
-  record->StreamObjectNumber = entry.StreamObjectNumber();
-  record->StreamIndex = entry.StreamIndex();
-  record->TextOffset = entry.Offset();
-  record->TextLength = entry.Offset() > 0 ? TextEnd(index) - entry.Offset() : 0;
+  Describe(index, *record);
   return record;
+}
+
+void TPDFIndObjList::Describe(std::size_t index, TPDFIndObj& record) const {
+  const TPDFXRefEntry& entry = entries_[index];
+  record.Document = document_;
+  record.ObjectNumber = entry.ObjectNumber();
+  record.Generation = entry.Generation();
+  record.InObjectStream = entry.Compressed();
+  record.StreamObjectNumber = entry.StreamObjectNumber();
+  record.StreamIndex = entry.StreamIndex();
+  record.TextOffset = entry.Offset();
+  record.TextLength = entry.Offset() > 0 ? TextEnd(index) - entry.Offset() : 0;
 }
 
 // The next greater offset: entries of one offset all get the text there, and
@@ -82,7 +86,10 @@ TPDFIndObj* TPDFIndObjList::Make(std::size_t index) const {
 int64_t TPDFIndObjList::TextEnd(std::size_t index) const {
   const int64_t offset = entries_[index].Offset();
   int64_t end = fileSize_;
-  if (index < sorted_) {
+  if (index + 1 < sorted_ && SortOffset(entries_[index + 1]) > offset) {
+    // Mostly the next entry; the search below is for entries of one offset.
+    end = SortOffset(entries_[index + 1]);
+  } else if (index < sorted_) {
     auto first = entries_.begin() + static_cast<std::ptrdiff_t>(index);
     auto last = entries_.begin() + static_cast<std::ptrdiff_t>(sorted_);
     auto next = std::upper_bound(first, last, entries_[index], ByOffset);

@@ -46,8 +46,28 @@ class TPDFIndObjList {
     TPDFIndObj* record = chunk != nullptr ? &chunk[index % kChunkSize] : nullptr;
     return record != nullptr && record->Document != nullptr ? record : Make(index);
   }
-  // The object number at index, without making its record.
+  // What the record at index holds, without making it: loops over every
+  // object of a file of millions read these and make the records of the
+  // few objects they parse.
   int32_t NumberAt(std::size_t index) const { return entries_[index].ObjectNumber(); }
+  int32_t StreamNumberAt(std::size_t index) const { return entries_[index].StreamObjectNumber(); }
+  int64_t OffsetAt(std::size_t index) const { return entries_[index].Offset(); }
+  // Whether the object at index was parsed; one not made was not.
+  bool IsParsed(std::size_t index) const {
+    TPDFIndObj* chunk = chunks_[index / kChunkSize].get();
+    return chunk != nullptr && chunk[index % kChunkSize].Parsed;
+  }
+  // The record at index when it was made, else scratch filled as the record
+  // would be: for looks at where an object's text lies (scans, copies).
+  // Whatever parses the object goes through operator[], or the parse is lost
+  // with scratch.
+  TPDFIndObj& Peek(std::size_t index, TPDFIndObj& scratch) const {
+    TPDFIndObj* chunk = chunks_[index / kChunkSize].get();
+    TPDFIndObj* record = chunk != nullptr ? &chunk[index % kChunkSize] : nullptr;
+    if (record != nullptr && record->Document != nullptr) return *record;
+    Describe(index, scratch);
+    return scratch;
+  }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
@@ -77,6 +97,8 @@ class TPDFIndObjList {
 
   // Makes the record at index from its entry.
   TPDFIndObj* Make(std::size_t index) const;
+  // Fills record's fields from the entry at index.
+  void Describe(std::size_t index, TPDFIndObj& record) const;
   // Where the text of the object of the file at index ends.
   int64_t TextEnd(std::size_t index) const;
   void GrowChunks();

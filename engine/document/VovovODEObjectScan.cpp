@@ -19,11 +19,11 @@ constexpr size_t kMaxVouchedNesting = 400;
 
 // The names the walks over a document look for: the keys the finders read
 // and the page tree's. A scan notes only these (NameBits), so that it tells
-// exactly whether an object holds one; at most 64.
+// exactly whether an object holds one; at most kTrackedNameLimit.
 constexpr std::string_view kTrackedNames[] = {"Metadata", "PieceInfo", "EF",   "DCTDecode",
                                               "DCT",      "T",         "M",    "CreationDate",
                                               "Annots",   "Thumb",     "Kids", "Pages"};
-static_assert(std::size(kTrackedNames) <= 64);
+static_assert(std::size(kTrackedNames) <= kTrackedNameLimit);
 
 constexpr std::string_view kEndStream = "endstream";
 constexpr std::string_view kEndObj = "endobj";
@@ -351,6 +351,9 @@ uint64_t NameBits(std::string_view name) {
 }
 
 std::vector<int32_t> ReferencesByContainer(const TPDFObjectScan& scan) {
+  // Mostly one container, or containers met one after the other: the order
+  // is the scan's, and an array of a million references needs no sort.
+  if (std::is_sorted(scan.Containers.begin(), scan.Containers.end())) return scan.References;
   std::vector<size_t> order(scan.References.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),

@@ -59,6 +59,9 @@ struct TPDFObjectScan {
 // decoded; any other name gives none. So an object whose scan lacks the bit
 // of a name does not hold it, and no scan rules out a name without a bit.
 uint64_t NameBits(std::string_view name);
+// NameBits gives no bit at or above this one except in "every bit": the scan
+// index keeps the bits in 16.
+constexpr size_t kTrackedNameLimit = 15;
 
 // References of scan in the order a depth-first walk of the parsed object
 // meets them: container by container in the order they open (a parent

@@ -90,7 +90,12 @@ bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj) {
 
 std::string_view ScannedText(const TPDFDocument& document, const TPDFIndObj& obj,
                              const TPDFObjectScan& scan) {
-  return FileTextFrom(document, obj, kEndObjSearchBytes).substr(scan.Begin, scan.End - scan.Begin);
+  return ScannedText(document, obj, scan.Begin, scan.End);
+}
+
+std::string_view ScannedText(const TPDFDocument& document, const TPDFIndObj& obj, size_t begin,
+                             size_t end) {
+  return FileTextFrom(document, obj, kEndObjSearchBytes).substr(begin, end - begin);
 }
 
 std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
@@ -108,13 +113,15 @@ std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
     if (number <= 0 || number > highest || reached[static_cast<size_t>(number)]) continue;
     reached[static_cast<size_t>(number)] = true;
     document.FileData.PassedItem();
-    TPDFIndObj* obj = document.FindIndObj(number);
-    if (obj == nullptr || objectStreams.Contains(static_cast<uint32_t>(number))) continue;
-    if (auto scanned = document.ScanIndex.Scan(document, *obj)) {
+    if (objectStreams.Contains(static_cast<uint32_t>(number))) continue;
+    if (auto scanned = document.ScanIndex.Scan(document, number)) {
       std::span<const int32_t> references = document.ScanIndex.References(*scanned);
       pending.insert(pending.end(), references.begin(), references.end());
       continue;
     }
+    TPDFIndObj scratch;
+    TPDFIndObj* obj = document.PeekIndObj(number, scratch);
+    if (obj == nullptr) continue;
     if (!obj->Parsed && !obj->InObjectStream) {
       TPDFObjectScan scan = ScanIndObj(document, *obj);
       if (ScanMatchesObject(scan, *obj)) {
@@ -123,7 +130,7 @@ std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
       }
       if (ObjectFileText(document, *obj).empty()) continue;
     }
-    VisitObjectTree(obj->GetObject(), noteReference);
+    VisitObjectTree(document.FindIndObj(number)->GetObject(), noteReference);
   }
   return reached;
 }

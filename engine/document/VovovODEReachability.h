@@ -47,6 +47,10 @@ bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj);
 // The bytes of the file from Begin to End of scan, a ScanIndObj of obj.
 std::string_view ScannedText(const TPDFDocument& document, const TPDFIndObj& obj,
                              const TPDFObjectScan& scan);
+// The same for the Begin and End a scan found earlier (the scan index keeps
+// them).
+std::string_view ScannedText(const TPDFDocument& document, const TPDFIndObj& obj, size_t begin,
+                             size_t end);
 
 // Flags for the object numbers 0..highest: set for every number that a
 // reference chain from the trailer reaches. Unparsed objects are followed

@@ -46,18 +46,30 @@ std::optional<TPDFObjectScan> ScanStreamMember(TPDFDocument& document, TPDFIndOb
 }  // namespace
 
 std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Scan(TPDFDocument& document,
-                                                           TPDFIndObj& obj) {
-  if (obj.Parsed || obj.ObjectNumber <= 0) return std::nullopt;
-  const auto number = static_cast<size_t>(obj.ObjectNumber);
+                                                           int32_t objectNumber) {
+  if (objectNumber <= 0) return std::nullopt;
+  const auto number = static_cast<size_t>(objectNumber);
   if (number >= document.IndObjPositions.size()) return std::nullopt;
+  const int32_t position = document.IndObjPositions[number];
+  if (position < 0 || document.IndObjs.IsParsed(static_cast<size_t>(position))) {
+    return std::nullopt;
+  }
   // Objects added since are numbered past the rest; what was scanned stays.
   if (slots_.size() < document.IndObjPositions.size()) {
     slots_.resize(document.IndObjPositions.size());
   }
   const TSlot& slot = slots_[number];
-  if (slot.Count == kNotScanned) return ScanOnce(document, obj);
+  if (slot.Count == kNotScanned) {
+    TPDFIndObj scratch;
+    return ScanOnce(document, document.IndObjs.Peek(static_cast<size_t>(position), scratch));
+  }
   if (slot.Count == kUnusable) return std::nullopt;
-  return TScanned{slot.NameBits, slot.First, slot.Count, slot.Dictionary != 0};
+  return Scanned(slot);
+}
+
+TPDFScanIndex::TScanned TPDFScanIndex::Scanned(const TSlot& slot) {
+  const uint64_t names = slot.NameBits == kEveryName ? ~uint64_t{0} : slot.NameBits;
+  return TScanned{names, slot.First, slot.Count, slot.Dictionary != 0};
 }
 
 std::optional<TPDFObjectScan> TPDFScanIndex::ScanText(TPDFDocument& document, TPDFIndObj& obj) {
@@ -80,10 +92,24 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& doc
   TSlot& slot = slots_[static_cast<size_t>(obj.ObjectNumber)];
   slot.First = static_cast<uint32_t>(references_.size());
   slot.Count = static_cast<uint32_t>(ordered.size());
-  slot.NameBits = scan->NameBits;
+  slot.NameBits =
+      scan->NameBits == ~uint64_t{0} ? kEveryName : static_cast<uint16_t>(scan->NameBits);
   slot.Dictionary = scan->ValueIsDictionary ? 1 : 0;
+  if (!obj.InObjectStream && scan->Begin <= kMaxCopyBegin && scan->End <= UINT32_MAX) {
+    const std::string_view copied = ScannedText(document, obj, scan->Begin, scan->End);
+    slot.CopyBegin = static_cast<uint16_t>(scan->Begin) & kMaxCopyBegin;
+    slot.CopyEnd = static_cast<uint32_t>(scan->End);
+    slot.CopyEndsWithLineEnd = !copied.empty() && (copied.back() == '\n' || copied.back() == '\r');
+  }
   references_.insert(references_.end(), ordered.begin(), ordered.end());
-  return TScanned{slot.NameBits, slot.First, slot.Count, slot.Dictionary != 0};
+  return Scanned(slot);
+}
+
+std::optional<TPDFScanIndex::TExtent> TPDFScanIndex::CopyExtent(int32_t objectNumber) const {
+  if (objectNumber <= 0 || static_cast<size_t>(objectNumber) >= slots_.size()) return std::nullopt;
+  const TSlot& slot = slots_[static_cast<size_t>(objectNumber)];
+  if (slot.Count >= kUnusable || slot.CopyEnd <= slot.CopyBegin) return std::nullopt;
+  return TExtent{slot.CopyBegin, slot.CopyEnd, slot.CopyEndsWithLineEnd != 0};
 }
 
 std::span<const int32_t> TPDFScanIndex::References(const TScanned& scanned) const {

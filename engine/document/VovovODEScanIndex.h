@@ -26,17 +26,31 @@ class TPDFScanIndex {
     bool Dictionary = false;
   };
 
-  // The scan of obj, the object document.FindIndObj gives for its number,
-  // when the scan can stand in for parsing it: obj is not parsed, nests no
-  // deeper than the scan vouches for, and its text is either whole in the
-  // file and headed by its own number and generation, or, in an object
-  // stream, one dictionary or array and nothing else. nullopt otherwise.
-  // Scanning an object of an object stream decodes that stream.
-  std::optional<TScanned> Scan(TPDFDocument& document, TPDFIndObj& obj);
+  // The scan of the object document lists as objectNumber, when the scan
+  // can stand in for parsing it: the object is not parsed, nests no deeper
+  // than the scan vouches for, and its text is either whole in the file and
+  // headed by its own number and generation, or, in an object stream, one
+  // dictionary or array and nothing else. nullopt otherwise, and for a
+  // number the document does not list. Scanning an object of an object
+  // stream decodes that stream. No record of the object is made
+  // (TPDFIndObjList::Peek): walks pass millions of objects by their scans.
+  std::optional<TScanned> Scan(TPDFDocument& document, int32_t objectNumber);
 
   // The references of scanned, in the order a walk of the parsed object
   // meets them (ReferencesByContainer). Valid until the next Scan or Clear.
   std::span<const int32_t> References(const TScanned& scanned) const;
+
+  // The object's own bytes within its text in the file (TPDFObjectScan Begin
+  // and End, the bytes a save copies) when a scan that stands in for its
+  // parse found them, so that the writer need not read the object again.
+  struct TExtent {
+    uint32_t Begin = 0;
+    uint32_t End = 0;
+    // The last of the bytes is a line feed or a carriage return, so the
+    // copy needs no line end of its own; told without reading the byte.
+    bool EndsWithLineEnd = false;
+  };
+  std::optional<TExtent> CopyExtent(int32_t objectNumber) const;
 
   // Forgets every scan; for a new load or a changed object list.
   void Clear();
@@ -47,15 +61,29 @@ class TPDFScanIndex {
   static constexpr uint32_t kNotScanned = (uint32_t{1} << 31) - 1;
   static constexpr uint32_t kUnusable = kNotScanned - 1;
 
+  // NameBits of a scan that gave every bit (a name with "#" escapes).
+  static constexpr uint16_t kEveryName = 0xFFFF;
+  // The largest Begin a slot keeps (15 bits); objects further into their
+  // text are scanned again by the writer.
+  static constexpr size_t kMaxCopyBegin = 0x7FFF;
+
   // 16 bytes, for every object number of the document.
   struct TSlot {
-    uint64_t NameBits = 0;
     uint32_t First = 0;
     uint32_t Count : 31 = kNotScanned;
     uint32_t Dictionary : 1 = 0;
+    // The extent for CopyExtent; CopyEnd 0 when there is none (an object of
+    // an object stream) or it does not fit.
+    uint32_t CopyEnd = 0;
+    uint16_t CopyBegin : 15 = 0;
+    uint16_t CopyEndsWithLineEnd : 1 = 0;
+    uint16_t NameBits = 0;
   };
+  static_assert(sizeof(TSlot) == 16);
+  static_assert(kTrackedNameLimit < 16);
 
   std::optional<TScanned> ScanOnce(TPDFDocument& document, TPDFIndObj& obj);
+  static TScanned Scanned(const TSlot& slot);
   static std::optional<TPDFObjectScan> ScanText(TPDFDocument& document, TPDFIndObj& obj);
 
   // By object number; grown to the document's highest number on first use.

@@ -33,6 +33,18 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// A field of a table entry: digits only, as nearly every table writes it,
+// read in place; anything else as the general number reading takes it, 0
+// when it is no number. Tables list millions of entries.
+int64_t EntryField(std::string_view field) {
+  int64_t value = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return TextToInt64Def(std::string(field), 0);
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 bool IsTableBlank(char c) {
   return c == ' ' || c == '\r' || c == '\n';
 }
@@ -200,8 +212,8 @@ TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
   std::string_view block = ReadBlock(p, int64_t{count} * kEntryStride);
   size_t pos = 0;
   for (int32_t k = 0; k < count && pos + kEntryBodyBytes <= block.size(); ++k) {
-    int64_t offset = TextToInt64Def(std::string(block.substr(pos, 10)), 0);
-    int32_t generation = TextToIntDef(std::string(block.substr(pos + 11, 5)), 0);
+    int64_t offset = EntryField(block.substr(pos, 10));
+    auto generation = static_cast<int32_t>(EntryField(block.substr(pos + 11, 5)));
     Report(first + k, offset, block[pos + 17], generation);
     pos += kEntryBodyBytes;
     while (pos < block.size() && IsTableBlank(block[pos])) ++pos;

@@ -144,9 +144,8 @@ class TNameFilter {
   // True when the object numbered number is unparsed and its scan shows
   // none of the names (and, given dictionary, that it is a dictionary).
   bool RulesOut(TPDFDocument& document, int32_t number, bool dictionary = false) const {
-    TPDFIndObj* obj = Active() ? document.FindIndObj(number) : nullptr;
-    if (obj == nullptr) return false;
-    auto scanned = document.ScanIndex.Scan(document, *obj);
+    if (!Active()) return false;
+    auto scanned = document.ScanIndex.Scan(document, number);
     return scanned && !MayHold(scanned->NameBits) && (scanned->Dictionary || !dictionary);
   }
 
@@ -171,8 +170,9 @@ class TReachableWalk {
   void Run(const std::function<void(const TPDFReachedDictionary&)>& visit);
 
  private:
-  // True when obj's references were followed from its scan.
-  bool FollowScanned(TPDFIndObj& obj);
+  // True when the references of the object numbered number were followed
+  // from its scan.
+  bool FollowScanned(int32_t number);
   bool MayHoldName(int32_t number);
 
   TPDFDocument& document_;
@@ -202,8 +202,9 @@ void TReachableWalk::Run(const std::function<void(const TPDFReachedDictionary&)>
     if (number <= 0 || number > highest_ || entered_[static_cast<size_t>(number)]) continue;
     entered_[static_cast<size_t>(number)] = true;
     document_.FileData.PassedItem();
+    if (FollowScanned(number)) continue;
     TPDFIndObj* obj = document_.FindIndObj(number);
-    if (obj == nullptr || FollowScanned(*obj)) continue;
+    if (obj == nullptr) continue;
     if (TPDFObject* parsed = PlainIndirect(document_, number)) {
       // Reversed, so that the stack gives the objects in reference order.
       const size_t noted = pending_.size();
@@ -213,9 +214,9 @@ void TReachableWalk::Run(const std::function<void(const TPDFReachedDictionary&)>
   }
 }
 
-bool TReachableWalk::FollowScanned(TPDFIndObj& obj) {
+bool TReachableWalk::FollowScanned(int32_t number) {
   if (!filter_.Active()) return false;
-  auto scanned = document_.ScanIndex.Scan(document_, obj);
+  auto scanned = document_.ScanIndex.Scan(document_, number);
   if (!scanned || filter_.MayHold(scanned->NameBits)) return false;
   // The references are fetched anew each time: the look at a referent may
   // scan it, and the index then moves what it keeps.
@@ -233,9 +234,10 @@ bool TReachableWalk::MayHoldName(int32_t number) {
   uint8_t& known = mayHold_[static_cast<size_t>(number)];
   if (known == 0) {
     bool may = false;
-    if (TPDFIndObj* obj = document_.FindIndObj(number)) {
-      auto scanned = document_.ScanIndex.Scan(document_, *obj);
-      may = scanned ? filter_.MayHold(scanned->NameBits) : TreeHoldsName(obj->GetObject(), names_);
+    if (auto scanned = document_.ScanIndex.Scan(document_, number)) {
+      may = filter_.MayHold(scanned->NameBits);
+    } else if (TPDFIndObj* obj = document_.FindIndObj(number)) {
+      may = TreeHoldsName(obj->GetObject(), names_);
     }
     known = may ? 2 : 1;
   }
@@ -337,6 +339,16 @@ std::string TPDFPlaces::Of(const TPDFReachedDictionary& reached) const {
   if (reached.Dictionary == catalog_) return "catalog";
   if (int page = PageNumber(reached); page > 0) return "page " + std::to_string(page);
   return ObjectPlace(reached.ObjectNumber, reached.Generation);
+}
+
+std::vector<std::string> PlacesOf(TPDFDocument& document,
+                                  const std::vector<TPDFReachedDictionary>& reached) {
+  std::vector<std::string> places;
+  if (reached.empty()) return places;
+  TPDFPlaces named(document);
+  places.reserve(reached.size());
+  for (const TPDFReachedDictionary& one : reached) places.push_back(named.Of(one));
+  return places;
 }
 
 // A page held by an indirect object is that object's dictionary itself, not

@@ -93,6 +93,12 @@ class TPDFPlaces {
   std::unordered_map<const TPDFDictionary*, int> pagesInPlace_;
 };
 
+// TPDFPlaces::Of for each of reached, in order. The pages are listed only
+// when there is something to name: listing them reads every page object,
+// which a walk that found nothing never needed.
+std::vector<std::string> PlacesOf(TPDFDocument& document,
+                                  const std::vector<TPDFReachedDictionary>& reached);
+
 // One annotation listed in a page's /Annots.
 struct TPDFPageAnnotation {
   TPDFDictionary* Annotation = nullptr;  // owned by the document's store

@@ -21,12 +21,16 @@ std::string PacketDetail(TPDFDictionary* dict) {
 }
 
 void FindObjectXmp(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
-  TPDFPlaces places(document);
   TPDFDictionary* catalog = document.GetRoot();
+  std::vector<TPDFReachedDictionary> found;
+  std::vector<std::string> details;
   VisitReachableDictionaries(document, kMetadataKey, [&](const TPDFReachedDictionary& reached) {
     if (reached.Dictionary == catalog || reached.Dictionary->IndexOfKey("Metadata") < 0) return;
-    findings.push_back({kKind, places.Of(reached), PacketDetail(reached.Dictionary)});
+    found.push_back(reached);
+    details.push_back(PacketDetail(reached.Dictionary));
   });
+  std::vector<std::string> places = PlacesOf(document, found);
+  for (size_t i = 0; i < found.size(); ++i) findings.push_back({kKind, places[i], details[i]});
 }
 
 bool RemoveObjectXmp(TPDFDocument& document) {

@@ -26,11 +26,15 @@ std::string ApplicationNames(TPDFDictionary* dict) {
 }
 
 void FindPieceInfo(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
-  TPDFPlaces places(document);
+  std::vector<TPDFReachedDictionary> found;
+  std::vector<std::string> details;
   VisitReachableDictionaries(document, kPieceInfoKey, [&](const TPDFReachedDictionary& reached) {
     if (reached.Dictionary->IndexOfKey("PieceInfo") < 0) return;
-    findings.push_back({kKind, places.Of(reached), ApplicationNames(reached.Dictionary)});
+    found.push_back(reached);
+    details.push_back(ApplicationNames(reached.Dictionary));
   });
+  std::vector<std::string> places = PlacesOf(document, found);
+  for (size_t i = 0; i < found.size(); ++i) findings.push_back({kKind, places[i], details[i]});
 }
 
 bool RemovePieceInfo(TPDFDocument& document) {

@@ -34,10 +34,13 @@ bool IsStructureStream(TPDFStream* stream) {
 // the linearization dictionary's /H), -1 when there is none. The hint
 // stream is the other object of the file's structure that nothing refers to.
 int64_t HintStreamOffset(TPDFDocument& document) {
+  const TPDFIndObjList& objects = document.IndObjs;
   TPDFIndObj* first = nullptr;
-  for (const auto& obj : document.IndObjs) {
-    if (obj->TextOffset > 0 && (first == nullptr || obj->TextOffset < first->TextOffset)) {
-      first = obj;
+  int64_t firstOffset = 0;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects.OffsetAt(i) > 0 && (first == nullptr || objects.OffsetAt(i) < firstOffset)) {
+      first = objects[i];
+      firstOffset = objects.OffsetAt(i);
     }
   }
   auto* dict = PDFCast<TPDFDictionary>(first != nullptr ? first->GetObject() : nullptr);
@@ -83,22 +86,26 @@ std::string HeldText(TPDFObject* obj) {
 }
 
 void FindUnreferencedObject(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
+  // The records of reached objects are never needed, so they are not made.
+  const TPDFIndObjList& objects = document.IndObjs;
   int32_t highest = 0;
   DAVEZadeviDevivuVoradovUdiz objectStreams;
-  for (const auto& obj : document.IndObjs) {
-    highest = std::max(highest, obj->ObjectNumber);
-    if (obj->StreamObjectNumber > 0) {
-      objectStreams.Include(static_cast<uint32_t>(obj->StreamObjectNumber));
+  for (size_t i = 0; i < objects.size(); ++i) {
+    highest = std::max(highest, objects.NumberAt(i));
+    if (objects.StreamNumberAt(i) > 0) {
+      objectStreams.Include(static_cast<uint32_t>(objects.StreamNumberAt(i)));
     }
   }
   std::vector<bool> reached = FindReachableObjects(document, highest, objectStreams);
   const int64_t hintStream = HintStreamOffset(document);
-  for (const auto& obj : document.IndObjs) {
-    const auto number = static_cast<size_t>(obj->ObjectNumber);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const auto number = static_cast<size_t>(objects.NumberAt(i));
     if (number == 0 || number >= reached.size() || reached[number]) continue;
-    if (objectStreams.Contains(static_cast<uint32_t>(number)) || obj->TextOffset == hintStream) {
+    if (objectStreams.Contains(static_cast<uint32_t>(number)) ||
+        objects.OffsetAt(i) == hintStream) {
       continue;
     }
+    TPDFIndObj* obj = objects[i];
     obj->Decrypt();
     std::string text = HeldText(obj->GetObject());
     if (!text.empty())

@@ -19,18 +19,34 @@ bool IsUnsupportedCopy(int error) {
   return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
 }
 
-}  // namespace
-
-std::int64_t ReadDescriptor(int handle, void* buffer, std::int64_t count) {
+// Reads count bytes into buffer through read(into, piece, done), which
+// reads at most piece bytes after the done bytes read before.
+template <typename Read>
+std::int64_t ReadWhole(int handle, std::int64_t count, Read read) {
   std::int64_t done = 0;
   while (handle >= 0 && done < count) {
     const std::int64_t piece = std::min(count - done, kMaxTransferPerCall);
-    const ssize_t n = ::read(handle, static_cast<char*>(buffer) + done, static_cast<size_t>(piece));
+    const ssize_t n = read(static_cast<size_t>(piece), done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += n;
   }
   return done;
+}
+
+}  // namespace
+
+std::int64_t ReadDescriptor(int handle, void* buffer, std::int64_t count) {
+  return ReadWhole(handle, count, [&](size_t piece, std::int64_t done) {
+    return ::read(handle, static_cast<char*>(buffer) + done, piece);
+  });
+}
+
+std::int64_t ReadDescriptorAt(int handle, void* buffer, std::int64_t count, std::int64_t offset) {
+  if (offset < 0) return 0;
+  return ReadWhole(handle, count, [&](size_t piece, std::int64_t done) {
+    return ::pread(handle, static_cast<char*>(buffer) + done, piece, offset + done);
+  });
 }
 
 std::int64_t WriteDescriptor(int handle, const void* buffer, std::int64_t count) {

@@ -10,6 +10,8 @@ namespace ostrinel {
 // Reads up to count bytes, retrying interrupted calls and splitting transfers
 // the kernel would cut short; the bytes read, fewer at end of file or error.
 std::int64_t ReadDescriptor(int handle, void* buffer, std::int64_t count);
+// The same from the file offset offset on, leaving the position alone.
+std::int64_t ReadDescriptorAt(int handle, void* buffer, std::int64_t count, std::int64_t offset);
 // Writes count bytes the same way; the bytes written, fewer on error.
 std::int64_t WriteDescriptor(int handle, const void* buffer, std::int64_t count);
 // Copies count bytes of the file open on source, from offset on, to the

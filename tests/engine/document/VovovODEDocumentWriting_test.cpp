@@ -270,6 +270,48 @@ TEST(SaveToStreamTest, ObjectBeforeAShiftedTableIsWrittenWhole) {
   }
 }
 
+// The scan index keeps where each scanned object's own bytes lie, and a save
+// copies them from there without reading the object again: what it writes
+// must be what a save that scans every object anew writes, junk after
+// "endobj", older versions and shifted tables included.
+TEST(SaveToStreamTest, SaveAfterScansWritesWhatAFreshSaveWrites) {
+  TinyPdf junk = CatalogFile("/Font 3 0 R /Data 4 0 R ");
+  junk.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  junk.Append("% junk after the object\n3 0 obj\n<< /Old true >>\n");
+  junk.Stream(4, "/Filter /FlateDecode", "not really deflated");
+  const int64_t junkTable = junk.Table("/Root 1 0 R");
+  TinyPdf updated = CatalogFile("/Metadata 3 0 R ");
+  updated.Stream(3, "/Type /Metadata", "OLD PACKET");
+  const int64_t first = updated.Table("/Root 1 0 R");
+  const int64_t update = updated.Append(
+      "3 0 obj\n<< /Type /Metadata /Length 10 >>\nstream\nNEW PACKET\nendstream\nendobj\n");
+  const int64_t second =
+      updated.Append("xref\n3 1\n" + TableEntry(update, 0, 'n') +
+                     "trailer\n<< /Size 4 /Root 1 0 R /Prev " + std::to_string(first) + " >>\n");
+  const std::pair<std::string, std::string> sources[] = {
+      {"junk after endobj", junk.Finish(junkTable)},
+      {"table shifted back", junk.Finish(junkTable - 3)},
+      {"table shifted on", junk.Finish(junkTable + 3)},
+      {"updated object", updated.Finish(second)},
+  };
+  for (const auto& [label, file] : sources) {
+    auto load = [&file] {
+      auto doc = std::make_unique<TPDFDocument>();
+      TVovovODEMemoryStream source(file);
+      EXPECT_TRUE(doc->LoadFromStream(source));
+      return doc;
+    };
+    auto fresh = load();
+    const std::string expected = Save(*fresh);
+    auto scanned = load();
+    for (size_t n = 1; n < scanned->IndObjPositions.size(); ++n) {
+      scanned->ScanIndex.Scan(*scanned, static_cast<int32_t>(n));
+    }
+    EXPECT_EQ(Save(*scanned), expected) << label;
+    EXPECT_EQ(expected.find("junk after"), std::string::npos) << label;
+  }
+}
+
 // Catalog, page tree and page in object stream 4, read through the
 // cross-reference stream 5; object 6 in the object stream too, an orphan
 // unless the catalog's extra entries refer to it. trailerExtra goes into
@@ -331,7 +373,7 @@ TEST(SaveToStreamTest, WritesObjectStreamObjectsFromTheirParsedForm) {
     std::string file = ObjectStreamFile("", cases[i], "/Extra 6 0 R ");
     auto doc = Open(file);
     TPDFIndObj* object6 = doc->FindIndObj(6);
-    doc->ScanIndex.Scan(*doc, *object6);
+    doc->ScanIndex.Scan(*doc, 6);
     ASSERT_FALSE(object6->Parsed);
     std::string out = Save(*doc);
     std::string expected = "6 0 obj\n" + TextOf(*Open(file), 6);

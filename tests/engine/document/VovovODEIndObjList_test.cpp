@@ -38,15 +38,22 @@ TEST(IndObjListTest, SortsEntriesByOffsetAndEndsTextsAtTheNextOffset) {
       {7, 350, 50, false},    // the last runs to the end of the file
   };
   ASSERT_EQ(list.size(), std::size(rows));
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    EXPECT_EQ(list.NumberAt(i), rows[i].number) << "row " << i;
-    TPDFIndObj* obj = list[i];
-    EXPECT_EQ(obj->Document, &doc) << "row " << i;
-    EXPECT_EQ(obj->ObjectNumber, rows[i].number) << "row " << i;
-    EXPECT_EQ(obj->TextOffset, rows[i].offset) << "row " << i;
-    EXPECT_EQ(obj->TextLength, rows[i].length) << "row " << i;
-    EXPECT_EQ(obj->InObjectStream, rows[i].compressed) << "row " << i;
+  // A look before the record is made describes it as the record will be.
+  for (bool made : {false, true}) {
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      EXPECT_EQ(list.NumberAt(i), rows[i].number) << "row " << i;
+      EXPECT_EQ(list.OffsetAt(i), rows[i].offset) << "row " << i;
+      TPDFIndObj scratch;
+      TPDFIndObj* obj = made ? list[i] : &list.Peek(i, scratch);
+      EXPECT_EQ(obj == &scratch, !made) << "row " << i;
+      EXPECT_EQ(obj->Document, &doc) << "row " << i;
+      EXPECT_EQ(obj->ObjectNumber, rows[i].number) << "row " << i;
+      EXPECT_EQ(obj->TextOffset, rows[i].offset) << "row " << i;
+      EXPECT_EQ(obj->TextLength, rows[i].length) << "row " << i;
+      EXPECT_EQ(obj->InObjectStream, rows[i].compressed) << "row " << i;
+    }
   }
+  EXPECT_EQ(list.StreamNumberAt(0), 9);
   EXPECT_EQ(list[0]->StreamObjectNumber, 9);
   EXPECT_EQ(list[0]->StreamIndex, 2);
 }
@@ -61,6 +68,9 @@ TEST(IndObjListTest, RecordsStayPutAsObjectsAreAdded) {
   for (int32_t n = 2; n < 300; ++n) added.push_back(list.Add(&doc, n));
   EXPECT_EQ(list[0], first);
   EXPECT_TRUE(list[0]->Parsed);
+  // A record once made is what a look gives, with its state.
+  TPDFIndObj scratch;
+  EXPECT_EQ(&list.Peek(0, scratch), first);
   for (size_t i = 0; i < added.size(); ++i) {
     EXPECT_EQ(list[i + 1], added[i]) << "added " << i;
     EXPECT_EQ(added[i]->ObjectNumber, static_cast<int32_t>(i) + 2) << "added " << i;

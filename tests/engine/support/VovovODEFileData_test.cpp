@@ -1,6 +1,7 @@
 // The bytes of a loaded file: a map of the file or bytes in memory, the file
 // offsets the writer's kernel copies use, and the guard that turns reads of a
-// file cut short by another program into zeros and a noted fault.
+// file cut short by another program into zeros and a noted fault; and the
+// window that reads small pieces of the file in order through pread.
 #include "support/VovovODEFileData.h"
 
 #include <fcntl.h>
@@ -10,9 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/support/TempDir.h"
+#include "support/VovovODEFileWindow.h"
 
 namespace ostrinel {
 namespace {
@@ -145,6 +149,61 @@ TEST(FileDataTest, FileCutShortReadsAsZerosAndFaults) {
   TVovovODEFileData other;
   other = std::string("bytes");
   EXPECT_FALSE(other.Faulted());
+}
+
+// The window over a file's data gives what the view holds for every range:
+// in order or stepping back, across a block's end, past the end of the data,
+// from a map with a prefix dropped and from bytes in memory.
+TEST(FileWindowTest, GivesWhatTheViewHoldsForEveryRange) {
+  constexpr size_t kBlock = TVovovODEFileWindow::kBlockBytes;
+  std::string bytes;
+  for (size_t i = 0; i < 2 * kBlock + 500; ++i) bytes += static_cast<char>('a' + (i * 7) % 26);
+  TempDir dir;
+  const auto path = dir.Write("w.pdf", bytes);
+  TVovovODEFileData mapped;
+  {
+    OpenFile file(path);
+    ASSERT_TRUE(mapped.MapFile(file.handle, 5));
+  }
+  TVovovODEFileData memory;
+  memory = bytes.substr(5);
+  const size_t size = bytes.size() - 5;
+  const std::pair<size_t, size_t> ranges[] = {
+      {0, 10},
+      {100, 228},
+      {kBlock - 10, kBlock + 10},
+      {3, 8},
+      {size - 5, size + 50},
+      {size + 1, size + 9},
+      {77, 77},
+      {kBlock + 3, kBlock + 3000},
+  };
+  for (const TVovovODEFileData* data : {&mapped, &memory}) {
+    TVovovODEFileWindow window(*data);
+    for (auto [begin, end] : ranges) {
+      const std::string_view expected =
+          begin < size ? data->View().substr(begin, std::min(end, size) - begin) : "";
+      EXPECT_EQ(window.Range(begin, end), expected) << begin << ".." << end;
+    }
+  }
+}
+
+// A file cut short after its window was filled: the refill comes back short,
+// and the window gives the view, whose reads of the lost part are guarded.
+TEST(FileWindowTest, FileCutShortFallsBackToTheGuardedView) {
+  TempDir dir;
+  const size_t size = 2 * TVovovODEFileWindow::kBlockBytes;
+  const auto path = dir.Write("a.pdf", std::string(size, 'x'));
+  TVovovODEFileData data;
+  {
+    OpenFile file(path);
+    ASSERT_TRUE(data.MapFile(file.handle, 0));
+  }
+  TVovovODEFileWindow window(data);
+  EXPECT_EQ(window.Range(0, 4), "xxxx");
+  ASSERT_EQ(truncate(path.c_str(), 10), 0);
+  EXPECT_EQ(window.Range(size - 4, size), std::string(4, '\0'));
+  EXPECT_TRUE(data.Faulted());
 }
 
 // A SIGBUS that hits no guarded map still ends the program as it would have.

@@ -1,0 +1,34 @@
+#include "VovovODEFileWindow.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "VovovODEDescriptorIO.h"
+#include "VovovODEFileData.h"
+
+namespace ostrinel {
+
+TVovovODEFileWindow::TVovovODEFileWindow(const TVovovODEFileData& data)
+    : data_(data), reads_(data.Handle() >= 0) {}
+
+std::string_view TVovovODEFileWindow::Range(std::size_t begin, std::size_t end) {
+  const std::string_view view = data_.View();
+  end = std::min(end, view.size());
+  if (begin >= end) return {};
+  if (!reads_) return view.substr(begin, end - begin);
+  if (begin < bufferBegin_ || end > bufferBegin_ + buffer_.size()) {
+    const std::size_t size = std::min(std::max(kBlockBytes, end - begin), view.size() - begin);
+    buffer_.resize(size);
+    const std::int64_t offset = data_.FileOffsetOf(view.substr(begin, 0));
+    const auto wanted = static_cast<std::int64_t>(size);
+    if (ReadDescriptorAt(data_.Handle(), buffer_.data(), wanted, offset) != wanted) {
+      reads_ = false;
+      buffer_ = std::string();
+      return view.substr(begin, end - begin);
+    }
+    bufferBegin_ = begin;
+  }
+  return std::string_view(buffer_).substr(begin - bufferBegin_, end - begin);
+}
+
+}  // namespace ostrinel
