@@ -111,10 +111,6 @@ int64_t NearestSectionStart(std::string_view data, int64_t offset) {
 // before it (digits and "endstream" before a header it does not own).
 constexpr size_t kHeaderBytesBefore = 64;
 constexpr size_t kHeaderBytesAfter = 128;
-// Objects this close on average are packed densely: a pass over their
-// headers faults in every page of the file anyway (the kernel maps 64 KiB
-// around each read), so reading the whole file costs no more.
-constexpr uint64_t kDenseObjectBytes = 64 * 1024;
 // Entries whose offsets go back this rarely are in file order: a window
 // refilled at each step back reads the file about once.
 constexpr size_t kEntriesPerStepBack = 64;
@@ -131,7 +127,7 @@ bool ReadsHeadersInOrder(const std::vector<TPDFXRefEntry>& entries, size_t dataS
     if (entry.Offset() < last) ++stepsBack;
     last = entry.Offset();
   }
-  return placed > 0 && dataSize / placed <= kDenseObjectBytes &&
+  return TVovovODEFileWindow::HoldsDenseItems(dataSize, placed) &&
          stepsBack * kEntriesPerStepBack <= placed;
 }
 

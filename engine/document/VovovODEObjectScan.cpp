@@ -173,6 +173,8 @@ TPDFObjectScan TScanner::Run() {
   }
   while (pos_ < text_.size() && Step()) {
   }
+  scan_.EndsWithLineEnd =
+      scan_.End > scan_.Begin && (text_[scan_.End - 1] == '\n' || text_[scan_.End - 1] == '\r');
   return std::move(scan_);
 }
 

@@ -25,6 +25,8 @@ struct TPDFObjectScan {
   // End are the whole object. False when the text stops first (an extent cut
   // short) or another object's header "n g obj" comes before any "endobj".
   bool Whole = false;
+  // The last byte before End is a line feed or a carriage return.
+  bool EndsWithLineEnd = false;
   // The numbers of the header "n g obj" at Begin; both -1 when the text does
   // not start with such a header.
   int64_t HeaderNumber = -1;

@@ -12,13 +12,6 @@
 namespace ostrinel {
 namespace {
 
-// How far past its extent an object's "endobj" is looked for. A table
-// offset that points early cuts the object before it by a few bytes; an
-// object that needs more is parsed and written from its parsed form, and the
-// bound keeps a file of many damaged objects from costing a scan of the rest
-// of the file each.
-constexpr uint64_t kEndObjSearchBytes = 4096;
-
 // The value of an indirect /Length: the integer the object holds, -1 when it
 // holds anything else or does not exist.
 int64_t IndirectLength(TPDFDocument& document, int32_t objectNumber) {
@@ -63,7 +56,6 @@ std::string_view ObjectFileText(const TPDFDocument& document, const TPDFIndObj& 
   return data.substr(offset, static_cast<uint64_t>(obj.TextLength));
 }
 
-// The file bytes from obj's text on, extra bytes beyond its extent.
 std::string_view FileTextFrom(const TPDFDocument& document, const TPDFIndObj& obj,
                               uint64_t extra) {
   std::string_view text = ObjectFileText(document, obj);
@@ -73,14 +65,17 @@ std::string_view FileTextFrom(const TPDFDocument& document, const TPDFIndObj& ob
 }
 
 TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj) {
+  return ScanIndObj(document, obj, FileTextFrom(document, obj, kEndObjSearchBytes));
+}
+
+TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj, std::string_view bytes) {
   auto lookup = [&document](int32_t objectNumber) {
     return IndirectLength(document, objectNumber);
   };
-  std::string_view text = ObjectFileText(document, obj);
+  std::string_view text = bytes.substr(0, ObjectFileText(document, obj).size());
   TPDFObjectScan scan = ScanObjectText(text, lookup);
   if (scan.Whole || scan.HeaderNumber < 0) return scan;
-  std::string_view longer = FileTextFrom(document, obj, kEndObjSearchBytes);
-  return longer.size() > text.size() ? ScanObjectText(longer, lookup) : scan;
+  return bytes.size() > text.size() ? ScanObjectText(bytes, lookup) : scan;
 }
 
 bool ScanMatchesObject(const TPDFObjectScan& scan, const TPDFIndObj& obj) {

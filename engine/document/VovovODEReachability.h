@@ -36,6 +36,18 @@ std::string_view ObjectFileText(const TPDFDocument& document, const TPDFIndObj& 
 // with a bounded number of the file's following bytes. Begin and End count
 // from the start of obj's file text and may lie beyond its extent.
 TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj);
+// The same over bytes, the bytes FileTextFrom(document, obj,
+// kEndObjSearchBytes) gives, as another reader of the file got them.
+TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj, std::string_view bytes);
+
+// How far past its extent an object's "endobj" is looked for. A table
+// offset that points early cuts the object before it by a few bytes; an
+// object that needs more is parsed and written from its parsed form, and the
+// bound keeps a file of many damaged objects from costing a scan of the rest
+// of the file each.
+constexpr uint64_t kEndObjSearchBytes = 4096;
+// The bytes of FileData from obj's text on, extra bytes beyond its extent.
+std::string_view FileTextFrom(const TPDFDocument& document, const TPDFIndObj& obj, uint64_t extra);
 
 // True when scan, of obj's file text, found obj's own header "n g obj" and
 // its "endobj", so that the bytes can be copied as they are. A text that

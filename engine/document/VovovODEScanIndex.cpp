@@ -7,6 +7,7 @@
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEReachability.h"
+#include "support/VovovODEFileWindow.h"
 
 namespace ostrinel {
 namespace {
@@ -75,9 +76,23 @@ TPDFScanIndex::TScanned TPDFScanIndex::Scanned(const TSlot& slot) {
 std::optional<TPDFObjectScan> TPDFScanIndex::ScanText(TPDFDocument& document, TPDFIndObj& obj) {
   if (obj.InObjectStream) return ScanStreamMember(document, obj);
   if (ObjectFileText(document, obj).empty()) return std::nullopt;
-  TPDFObjectScan scan = ScanIndObj(document, obj);
+  TPDFObjectScan scan = ScanIndObj(document, obj, FileBytes(document, obj));
   if (!ScanMatchesObject(scan, obj) || scan.TooDeep) return std::nullopt;
   return scan;
+}
+
+// Walks mostly meet the objects of a densely packed file in file order (a
+// page, its contents, the next page): their bytes are read through a window,
+// block by block, rather than faulted in page by page.
+std::string_view TPDFScanIndex::FileBytes(TPDFDocument& document, const TPDFIndObj& obj) {
+  const std::string_view bytes = FileTextFrom(document, obj, kEndObjSearchBytes);
+  if (!window_) {
+    const bool dense =
+        TVovovODEFileWindow::HoldsDenseItems(document.FileData.size(), document.IndObjs.size());
+    window_ = std::make_unique<TVovovODEFileWindow>(document.FileData, dense);
+  }
+  const auto begin = static_cast<size_t>(obj.TextOffset);
+  return window_->Ahead(begin, begin + bytes.size());
 }
 
 std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& document,
@@ -96,10 +111,9 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& doc
       scan->NameBits == ~uint64_t{0} ? kEveryName : static_cast<uint16_t>(scan->NameBits);
   slot.Dictionary = scan->ValueIsDictionary ? 1 : 0;
   if (!obj.InObjectStream && scan->Begin <= kMaxCopyBegin && scan->End <= UINT32_MAX) {
-    const std::string_view copied = ScannedText(document, obj, scan->Begin, scan->End);
     slot.CopyBegin = static_cast<uint16_t>(scan->Begin) & kMaxCopyBegin;
     slot.CopyEnd = static_cast<uint32_t>(scan->End);
-    slot.CopyEndsWithLineEnd = !copied.empty() && (copied.back() == '\n' || copied.back() == '\r');
+    slot.CopyEndsWithLineEnd = scan->EndsWithLineEnd ? 1 : 0;
   }
   references_.insert(references_.end(), ordered.begin(), ordered.end());
   return Scanned(slot);
@@ -116,7 +130,11 @@ std::span<const int32_t> TPDFScanIndex::References(const TScanned& scanned) cons
   return std::span<const int32_t>(references_).subspan(scanned.First, scanned.Count);
 }
 
+TPDFScanIndex::TPDFScanIndex() = default;
+TPDFScanIndex::~TPDFScanIndex() = default;
+
 void TPDFScanIndex::Clear() {
+  window_.reset();
   slots_.clear();
   slots_.shrink_to_fit();
   references_.clear();

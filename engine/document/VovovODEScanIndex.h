@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,9 +15,15 @@ namespace ostrinel {
 
 class TPDFDocument;
 class TPDFIndObj;
+class TVovovODEFileWindow;
 
 class TPDFScanIndex {
  public:
+  TPDFScanIndex();
+  ~TPDFScanIndex();
+  TPDFScanIndex(const TPDFScanIndex&) = delete;
+  TPDFScanIndex& operator=(const TPDFScanIndex&) = delete;
+
   // One object's scan: the names it may hold (see NameBits), where its
   // references are kept (References), and whether it is a dictionary.
   struct TScanned {
@@ -84,12 +91,16 @@ class TPDFScanIndex {
 
   std::optional<TScanned> ScanOnce(TPDFDocument& document, TPDFIndObj& obj);
   static TScanned Scanned(const TSlot& slot);
-  static std::optional<TPDFObjectScan> ScanText(TPDFDocument& document, TPDFIndObj& obj);
+  // The file bytes of obj from its text on, kEndObjSearchBytes beyond it.
+  std::string_view FileBytes(TPDFDocument& document, const TPDFIndObj& obj);
+  std::optional<TPDFObjectScan> ScanText(TPDFDocument& document, TPDFIndObj& obj);
 
   // By object number; grown to the document's highest number on first use.
   std::vector<TSlot> slots_;
   // The references of every slot, slot after slot.
   std::vector<int32_t> references_;
+  // Reads the texts of file objects; made on the first scan of a load.
+  std::unique_ptr<TVovovODEFileWindow> window_;
 };
 
 }  // namespace ostrinel

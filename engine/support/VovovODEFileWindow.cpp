@@ -8,8 +8,19 @@
 
 namespace ostrinel {
 
-TVovovODEFileWindow::TVovovODEFileWindow(const TVovovODEFileData& data)
-    : data_(data), reads_(data.Handle() >= 0) {}
+TVovovODEFileWindow::TVovovODEFileWindow(const TVovovODEFileData& data, bool reads)
+    : data_(data), reads_(reads && data.Handle() >= 0) {}
+
+std::string_view TVovovODEFileWindow::Ahead(std::size_t begin, std::size_t end) {
+  const bool near = begin >= lastBegin_ && begin - lastBegin_ < kBlockBytes && end >= begin &&
+                    end - begin <= kBlockBytes;
+  const bool held = begin >= bufferBegin_ && end <= bufferBegin_ + buffer_.size();
+  lastBegin_ = begin;
+  if (near || held) return Range(begin, end);
+  const std::string_view view = data_.View();
+  end = std::min(end, view.size());
+  return begin < end ? view.substr(begin, end - begin) : std::string_view();
+}
 
 std::string_view TVovovODEFileWindow::Range(std::size_t begin, std::size_t end) {
   const std::string_view view = data_.View();

@@ -180,10 +180,13 @@ TEST(FileWindowTest, GivesWhatTheViewHoldsForEveryRange) {
   };
   for (const TVovovODEFileData* data : {&mapped, &memory}) {
     TVovovODEFileWindow window(*data);
+    TVovovODEFileWindow ahead(*data);
     for (auto [begin, end] : ranges) {
       const std::string_view expected =
           begin < size ? data->View().substr(begin, std::min(end, size) - begin) : "";
       EXPECT_EQ(window.Range(begin, end), expected) << begin << ".." << end;
+      // Ahead takes some from the buffer and the jumps from the view.
+      EXPECT_EQ(ahead.Ahead(begin, end), expected) << "ahead " << begin << ".." << end;
     }
   }
 }
