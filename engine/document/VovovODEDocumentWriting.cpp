@@ -331,8 +331,7 @@ TSourceText TDocumentWriter::SourceText(const TPDFIndObj& obj) {
   }
   TPDFObjectScan scan = ScanIndObj(document_, obj);
   if (!ScanMatchesObject(scan, obj)) return {};
-  std::string_view text = ScannedText(document_, obj, scan);
-  return {text, EndsWithLineEnd(text)};
+  return {ScannedText(document_, obj, scan), scan.EndsWithLineEnd};
 }
 
 void TDocumentWriter::WriteTable(TOutput& out) {

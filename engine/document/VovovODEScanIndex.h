@@ -1,12 +1,15 @@
 // What the scans of unparsed objects found, kept for the life of a load:
 // the inventory walks the document once per kind of finding and the writer
 // walks it again, and each unparsed object is scanned once for all of them.
+// The writer also copies each scanned object by the extent kept here, so a
+// save reads no page of the source for it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "document/VovovODEObjectScan.h"
