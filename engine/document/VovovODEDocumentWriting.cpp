@@ -153,10 +153,6 @@ std::string_view FormatEntry(char (&line)[20], int64_t offset, int32_t generatio
   return std::string_view(line, sizeof line);
 }
 
-bool EndsWithLineEnd(std::string_view text) {
-  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
-}
-
 // An object's bytes in the source, and whether they end a line: told by the
 // scan index when it kept them, so that a copy need not read the last byte.
 struct TSourceText {
@@ -317,8 +313,8 @@ bool TDocumentWriter::WriteObject(size_t index, TOutput& out) {
   } else {
     out.Put(text);
   }
-  const bool endsLine = fromSource ? source.EndsWithLineEnd : EndsWithLineEnd(text);
-  if (!endsLine) out.Put("\n");
+  // A text built from the parsed form ends with "endobj" and a line feed.
+  if (fromSource && !source.EndsWithLineEnd) out.Put("\n");
   return true;
 }
 

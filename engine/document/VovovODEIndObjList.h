@@ -42,9 +42,8 @@ class TPDFIndObjList {
 
   // The record at index (below size()), made on first use; owned by the list.
   TPDFIndObj* operator[](std::size_t index) const {
-    TPDFIndObj* chunk = chunks_[index / kChunkSize].get();
-    TPDFIndObj* record = chunk != nullptr ? &chunk[index % kChunkSize] : nullptr;
-    return record != nullptr && record->Document != nullptr ? record : Make(index);
+    TPDFIndObj* record = Made(index);
+    return record != nullptr ? record : Make(index);
   }
   // What the record at index holds, without making it: loops over every
   // object of a file of millions read these and make the records of the
@@ -54,17 +53,15 @@ class TPDFIndObjList {
   int64_t OffsetAt(std::size_t index) const { return entries_[index].Offset(); }
   // Whether the object at index was parsed; one not made was not.
   bool IsParsed(std::size_t index) const {
-    TPDFIndObj* chunk = chunks_[index / kChunkSize].get();
-    return chunk != nullptr && chunk[index % kChunkSize].Parsed;
+    TPDFIndObj* record = Made(index);
+    return record != nullptr && record->Parsed;
   }
   // The record at index when it was made, else scratch filled as the record
   // would be: for looks at where an object's text lies (scans, copies).
   // Whatever parses the object goes through operator[], or the parse is lost
   // with scratch.
   TPDFIndObj& Peek(std::size_t index, TPDFIndObj& scratch) const {
-    TPDFIndObj* chunk = chunks_[index / kChunkSize].get();
-    TPDFIndObj* record = chunk != nullptr ? &chunk[index % kChunkSize] : nullptr;
-    if (record != nullptr && record->Document != nullptr) return *record;
+    if (TPDFIndObj* record = Made(index)) return *record;
     Describe(index, scratch);
     return scratch;
   }
@@ -95,6 +92,13 @@ class TPDFIndObjList {
   // touches cost little more than their own records.
   static constexpr std::size_t kChunkSize = 64;
 
+  // The record at index when it was made, else nil. A chunk holds records
+  // not made yet, with no document.
+  TPDFIndObj* Made(std::size_t index) const {
+    TPDFIndObj* chunk = chunks_[index / kChunkSize].get();
+    TPDFIndObj* record = chunk != nullptr ? &chunk[index % kChunkSize] : nullptr;
+    return record != nullptr && record->Document != nullptr ? record : nullptr;
+  }
   // Makes the record at index from its entry.
   TPDFIndObj* Make(std::size_t index) const;
   // Fills record's fields from the entry at index.
