@@ -338,7 +338,7 @@ class TPDFDocument {
   std::unique_ptr<DAVEZadeviDevivuVoradovUdiz> RegisteredObjectNumbers;
   // Entries gathered while reading (XRefEntryCount of them) until the object
   // list takes them; rebuilt by the writer as the table it writes.
-  std::vector<TPDFXRefEntry> XRefEntries;
+  TPDFXRefEntries XRefEntries;
   int32_t XRefEntryCount = 0;
   int32_t FontCounter = 0;
   // File offsets of the cross-reference sections read; they end object texts.
@@ -356,7 +356,7 @@ class TPDFDocument {
   // up to the highest listed, the position of its object in IndObjs (the
   // first one listed when a number is listed twice), -1 for none.
   TPDFIndObjList IndObjs;
-  std::vector<int32_t> IndObjPositions;
+  THugePageVector<int32_t> IndObjPositions;
   // Scans of unparsed objects, for the walks over the document; emptied
   // whenever the object list is.
   TPDFScanIndex ScanIndex;

@@ -99,7 +99,7 @@ std::string SlotText(const TPDFIndObj* obj, TPDFObjectStream& record) {
 void TPDFDocument::BuildIndObjList() {
   IndObjs.Assign(this, std::move(XRefEntries), XRefSectionOffsets,
                  static_cast<int64_t>(FileData.size()));
-  XRefEntries = std::vector<TPDFXRefEntry>();
+  XRefEntries = TPDFXRefEntries();
   IndexIndObjs();
 }
 

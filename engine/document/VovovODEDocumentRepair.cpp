@@ -117,7 +117,7 @@ constexpr size_t kEntriesPerStepBack = 64;
 
 // True when the headers of entries are best read through a file window:
 // they are dense in the data and mostly in ascending order.
-bool ReadsHeadersInOrder(const std::vector<TPDFXRefEntry>& entries, size_t dataSize) {
+bool ReadsHeadersInOrder(const TPDFXRefEntries& entries, size_t dataSize) {
   size_t placed = 0;
   size_t stepsBack = 0;
   int64_t last = 0;
@@ -189,7 +189,7 @@ bool TPDFDocument::RebuildXRef() {
   TakeRepairedTrailer(scan);
   // The list takes the entries; the objects of object streams are added to
   // a copy and the list built again.
-  std::vector<TPDFXRefEntry> gathered = XRefEntries;
+  TPDFXRefEntries gathered = XRefEntries;
   BuildIndObjList();
   OfferPasswords();
   XRefEntries = std::move(gathered);
@@ -197,7 +197,7 @@ bool TPDFDocument::RebuildXRef() {
     BuildIndObjList();
     OfferPasswords();
   }
-  XRefEntries = std::vector<TPDFXRefEntry>();
+  XRefEntries = TPDFXRefEntries();
   if (PDFCast<TPDFDictionary>(Trailer->GetValue("Root", true)) == nullptr) FindCatalog(scan);
   return true;
 }

@@ -23,7 +23,7 @@ TPDFIndObjList::~TPDFIndObjList() = default;
 // Entries of a negative generation stay out of the list but still end the
 // text before them. Tables mostly list objects in file order already; only
 // others are sorted, stably, so that entries of one offset keep their order.
-void TPDFIndObjList::Assign(TPDFDocument* document, std::vector<TPDFXRefEntry> entries,
+void TPDFIndObjList::Assign(TPDFDocument* document, TPDFXRefEntries entries,
                             const std::vector<int64_t>& boundaries, int64_t fileSize) {
   clear();
   document_ = document;
@@ -52,7 +52,7 @@ TPDFIndObj* TPDFIndObjList::Add(TPDFDocument* document, int32_t objectNumber) {
 
 void TPDFIndObjList::clear() {
   chunks_.clear();
-  entries_ = std::vector<TPDFXRefEntry>();
+  entries_ = TPDFXRefEntries();
   boundaries_.clear();
   sorted_ = 0;
 }

@@ -32,7 +32,7 @@ class TPDFIndObjList {
   // in the order given. The text of an object of the file ends at the next
   // greater offset of an entry (those of a negative generation included) or
   // of a boundary, else at fileSize.
-  void Assign(TPDFDocument* document, std::vector<TPDFXRefEntry> entries,
+  void Assign(TPDFDocument* document, TPDFXRefEntries entries,
               const std::vector<int64_t>& boundaries, int64_t fileSize);
   // Appends the record of a new object numbered objectNumber, generation 0,
   // with no text in the file, and gives it.
@@ -110,7 +110,7 @@ class TPDFIndObjList {
   TPDFDocument* document_ = nullptr;
   // In list order: the entries of the file sorted by offset (the first
   // sorted_ of them), then those of objects added in memory.
-  std::vector<TPDFXRefEntry> entries_;
+  TPDFXRefEntries entries_;
   std::size_t sorted_ = 0;
   // Offsets that end object texts besides the entries', ascending.
   std::vector<int64_t> boundaries_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/VovovODEObjectScan.h"
+#include "support/VovovODEHugePageAllocator.h"
 
 namespace ostrinel {
 
@@ -99,9 +100,9 @@ class TPDFScanIndex {
   std::optional<TPDFObjectScan> ScanText(TPDFDocument& document, TPDFIndObj& obj);
 
   // By object number; grown to the document's highest number on first use.
-  std::vector<TSlot> slots_;
+  THugePageVector<TSlot> slots_;
   // The references of every slot, slot after slot.
-  std::vector<int32_t> references_;
+  THugePageVector<int32_t> references_;
   // Reads the texts of file objects; made on the first scan of a load.
   std::unique_ptr<TVovovODEFileWindow> window_;
 };

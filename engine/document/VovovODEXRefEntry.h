@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "support/VovovODEHugePageAllocator.h"
+
 namespace ostrinel {
 
 // One cross-reference entry: an object at a byte offset of the file (in a
@@ -64,5 +66,8 @@ class TPDFXRefEntry {
   int32_t generation_ = 0;
 };
 static_assert(sizeof(TPDFXRefEntry) == 16);
+
+// The entries of a file, one per object.
+using TPDFXRefEntries = THugePageVector<TPDFXRefEntry>;
 
 }  // namespace ostrinel

@@ -14,7 +14,7 @@ namespace {
 TEST(IndObjListTest, SortsEntriesByOffsetAndEndsTextsAtTheNextOffset) {
   TPDFDocument doc;
   TPDFIndObjList list;
-  const std::vector<TPDFXRefEntry> entries = {
+  const TPDFXRefEntries entries = {
       TPDFXRefEntry::InFile(3, 200, 0),
       TPDFXRefEntry::InStream(5, 9, 2),
       TPDFXRefEntry::InFile(1, 100, 0),
