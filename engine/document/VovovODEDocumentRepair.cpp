@@ -5,7 +5,6 @@
 // VovovODEObjectHeaderScan.cpp.
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -115,9 +114,14 @@ constexpr size_t kHeaderBytesAfter = 128;
 // refilled at each step back reads the file about once.
 constexpr size_t kEntriesPerStepBack = 64;
 
-// True when the headers of entries are best read through a file window:
-// they are dense in the data and mostly in ascending order.
-bool ReadsHeadersInOrder(const TPDFXRefEntries& entries, size_t dataSize) {
+// The window that reads the headers of entries from data:
+// - objects lying densely and listed mostly in ascending order: blocks, as a
+//   pass over every page of the map would fault them all in anyway;
+// - objects lying densely in any other order: the map, where a jump back
+//   mostly finds its page mapped already;
+// - objects lying far apart: each header alone, where one read call costs
+//   less than a fault of the map.
+TVovovODEFileWindow HeaderWindow(const TPDFXRefEntries& entries, const TVovovODEFileData& data) {
   size_t placed = 0;
   size_t stepsBack = 0;
   int64_t last = 0;
@@ -127,16 +131,16 @@ bool ReadsHeadersInOrder(const TPDFXRefEntries& entries, size_t dataSize) {
     if (entry.Offset() < last) ++stepsBack;
     last = entry.Offset();
   }
-  return TVovovODEFileWindow::HoldsDenseItems(dataSize, placed) &&
-         stepsBack * kEntriesPerStepBack <= placed;
+  if (!TVovovODEFileWindow::HoldsDenseItems(data.size(), placed)) {
+    return TVovovODEFileWindow(data, true, kHeaderBytesBefore + kHeaderBytesAfter);
+  }
+  return TVovovODEFileWindow(data, stepsBack * kEntriesPerStepBack <= placed);
 }
 
-// ObjectHeaderAt for entry at offset, through window when there is one.
-bool HeaderAt(std::string_view data, std::optional<TVovovODEFileWindow>& window, size_t offset,
-              const TPDFXRefEntry& entry) {
-  if (!window) return ObjectHeaderAt(data, offset, entry.ObjectNumber(), entry.Generation());
+// ObjectHeaderAt for entry at offset, read through window.
+bool HeaderAt(TVovovODEFileWindow& window, size_t offset, const TPDFXRefEntry& entry) {
   const size_t begin = offset > kHeaderBytesBefore ? offset - kHeaderBytesBefore : 0;
-  const std::string_view bytes = window->Range(begin, offset + kHeaderBytesAfter);
+  const std::string_view bytes = window.Range(begin, offset + kHeaderBytesAfter);
   return ObjectHeaderAt(bytes, offset - begin, entry.ObjectNumber(), entry.Generation());
 }
 
@@ -144,17 +148,19 @@ bool HeaderAt(std::string_view data, std::optional<TVovovODEFileWindow>& window,
 
 bool TPDFDocument::RelocateXRefEntries(int* moved) {
   const std::string_view data(FileData);
-  std::optional<TVovovODEFileWindow> window;
-  if (ReadsHeadersInOrder(XRefEntries, data.size())) window.emplace(FileData);
+  TVovovODEFileWindow window = HeaderWindow(XRefEntries, FileData);
   for (TPDFXRefEntry& entry : XRefEntries) {
-    FileData.PassedItem();
+    // Only reads of the map bring its pages in.
+    if (!window.Reads()) FileData.PassedItem();
     // An offset of 0 names no object; such entries read as null, as before.
     if (!entry.InUse() || entry.Compressed() || entry.Offset() <= 0) continue;
     const auto offset = static_cast<uint64_t>(entry.Offset());
-    if (offset < data.size() && HeaderAt(data, window, static_cast<size_t>(offset), entry)) {
+    if (offset < data.size() && HeaderAt(window, static_cast<size_t>(offset), entry)) {
       continue;
     }
     if (offset >= data.size() + kEntrySlackBytes) return false;
+    // The search reads the map.
+    if (window.Reads()) FileData.PassedItem();
     const int64_t near =
         FindObjectHeaderNear(data, static_cast<size_t>(std::min<uint64_t>(offset, data.size())),
                              entry.ObjectNumber(), entry.Generation(), kEntrySlackBytes);

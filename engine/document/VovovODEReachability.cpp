@@ -107,13 +107,14 @@ std::vector<bool> FindReachableObjects(TPDFDocument& document, int32_t highest,
     // Object 0 heads the free list; it is never an object.
     if (number <= 0 || number > highest || reached[static_cast<size_t>(number)]) continue;
     reached[static_cast<size_t>(number)] = true;
-    document.FileData.PassedItem();
     if (objectStreams.Contains(static_cast<uint32_t>(number))) continue;
+    // A scan counts its own read of the file; the reads below count here.
     if (auto scanned = document.ScanIndex.Scan(document, number)) {
       std::span<const int32_t> references = document.ScanIndex.References(*scanned);
       pending.insert(pending.end(), references.begin(), references.end());
       continue;
     }
+    document.FileData.PassedItem();
     TPDFIndObj scratch;
     TPDFIndObj* obj = document.PeekIndObj(number, scratch);
     if (obj == nullptr) continue;

@@ -201,8 +201,9 @@ void TReachableWalk::Run(const std::function<void(const TPDFReachedDictionary&)>
     pending_.pop_back();
     if (number <= 0 || number > highest_ || entered_[static_cast<size_t>(number)]) continue;
     entered_[static_cast<size_t>(number)] = true;
-    document_.FileData.PassedItem();
+    // A scan counts its own read of the file; a parse below reads it too.
     if (FollowScanned(number)) continue;
+    document_.FileData.PassedItem();
     TPDFIndObj* obj = document_.FindIndObj(number);
     if (obj == nullptr) continue;
     if (TPDFObject* parsed = PlainIndirect(document_, number)) {
@@ -269,7 +270,6 @@ std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document) {
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
-    document.FileData.PassedItem();
     int32_t number = 0;
     if (auto* ref = PDFCast<TPDFIndRef>(node)) {
       number = ref->GetObjectNumber();
@@ -279,6 +279,7 @@ std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document) {
         if (listed.insert(number).second) pages.push_back({number, nullptr});
         continue;
       }
+      document.FileData.PassedItem();
       node = PlainIndirect(document, number);
     }
     auto* dict = PDFCast<TPDFDictionary>(node);

@@ -8,8 +8,11 @@
 
 namespace ostrinel {
 
-TVovovODEFileWindow::TVovovODEFileWindow(const TVovovODEFileData& data, bool reads)
-    : data_(data), reads_(reads && data.Handle() >= 0) {}
+TVovovODEFileWindow::TVovovODEFileWindow(const TVovovODEFileData& data, bool reads,
+                                         std::size_t blockBytes)
+    : data_(data),
+      reads_(reads && data.Handle() >= 0),
+      blockBytes_(std::max<std::size_t>(blockBytes, 1)) {}
 
 std::string_view TVovovODEFileWindow::Ahead(std::size_t begin, std::size_t end) {
   const bool near = begin >= lastBegin_ && begin - lastBegin_ < kBlockBytes && end >= begin &&
@@ -28,7 +31,7 @@ std::string_view TVovovODEFileWindow::Range(std::size_t begin, std::size_t end) 
   if (begin >= end) return {};
   if (!reads_) return view.substr(begin, end - begin);
   if (begin < bufferBegin_ || end > bufferBegin_ + buffer_.size()) {
-    const std::size_t size = std::min(std::max(kBlockBytes, end - begin), view.size() - begin);
+    const std::size_t size = std::min(std::max(blockBytes_, end - begin), view.size() - begin);
     buffer_.resize(size);
     const std::int64_t offset = data_.FileOffsetOf(view.substr(begin, 0));
     const auto wanted = static_cast<std::int64_t>(size);

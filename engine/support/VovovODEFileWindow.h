@@ -17,8 +17,10 @@ class TVovovODEFileData;
 class TVovovODEFileWindow {
  public:
   // data must outlive the window. A window over bytes held in memory, or
-  // one told not to read, gives views of them.
-  explicit TVovovODEFileWindow(const TVovovODEFileData& data, bool reads = true);
+  // one told not to read, gives views of them. A refill reads blockBytes,
+  // or the range asked for when that is longer.
+  explicit TVovovODEFileWindow(const TVovovODEFileData& data, bool reads = true,
+                               std::size_t blockBytes = kBlockBytes);
 
   // True when count items (objects) lie densely in size bytes, close enough
   // that a pass over all of them faults in every page of the map anyway
@@ -43,8 +45,11 @@ class TVovovODEFileWindow {
   // read of a block that would go unused.
   std::string_view Ahead(std::size_t begin, std::size_t end);
 
-  // Bytes read per refill: enough to make a read call cheap against the
-  // copy, small enough to stay in the cache.
+  // True while ranges come from reads and not from the map's pages.
+  bool Reads() const { return reads_; }
+
+  // Bytes read per refill for a pass over dense items: enough to make a
+  // read call cheap against the copy, small enough to stay in the cache.
   static constexpr std::size_t kBlockBytes = 256 * 1024;
 
  private:
@@ -55,6 +60,7 @@ class TVovovODEFileWindow {
   // Where the range asked for before began, for Ahead.
   std::size_t lastBegin_ = 0;
   bool reads_;
+  std::size_t blockBytes_;
 };
 
 }  // namespace ostrinel

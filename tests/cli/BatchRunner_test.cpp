@@ -56,9 +56,11 @@ TEST_F(BatchRunnerTest, OneWorkerTakesFilesInOrderMoreTakeTheLargestFirst) {
   taken.clear();
   Run(4, &taken);
   ASSERT_EQ(taken.size(), 4u);
-  // the two largest are taken before the others, in their order
-  EXPECT_EQ(std::vector<std::size_t>(taken.begin(), taken.begin() + 2),
-            (std::vector<std::size_t>{1, 3}));
+  // The two largest are taken before the others. Workers that take them at
+  // the same moment may note them in either order.
+  std::vector<std::size_t> first(taken.begin(), taken.begin() + 2);
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, (std::vector<std::size_t>{1, 3}));
 }
 
 // With many workers every file is done once and its lines come together.

@@ -127,6 +127,40 @@ TEST_F(FacadeTest, SameFileTwiceGivesTwoDocuments) {
   EXPECT_EQ(engine.SelectedDocument(), first);
 }
 
+// A loaded file's table entries are checked against the object headers they
+// name, read in blocks where objects lie densely and one by one where they
+// lie far apart (a large stream between them); entries a few bytes off their
+// objects are moved onto them either way.
+TEST_F(FacadeTest, EntriesAreCheckedWhereverTheObjectsLie) {
+  const std::string padding = "stream:|" + std::string(1 << 20, 'p');
+  struct Case {
+    const char* label;
+    bool sparse;   // a 1 MiB stream among six objects
+    bool shifted;  // three bytes after the header line move every object
+    size_t notes;
+  };
+  const Case kCases[] = {
+      {"dense", false, false, 0},
+      {"dense, shifted", false, true, 1},
+      {"sparse", true, false, 0},
+      {"sparse, shifted", true, true, 1},
+  };
+  for (const Case& c : kCases) {
+    std::string pdf =
+        PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>"},
+                      {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
+                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>"},
+                      {5, c.sparse ? padding : std::string("<< /Padding true >>")},
+                      {4, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta>packet</x:xmpmeta>"}},
+                     "/Root 1 0 R");
+    if (c.shifted) pdf.insert(pdf.find('\n') + 1, "%x\n");
+    const std::string path = dir.Write("entries.pdf", pdf).string();
+    ASSERT_EQ(engine.LoadFromFile(path), 1) << c.label;
+    EXPECT_EQ(engine.LastLoadNotes().size(), c.notes) << c.label;
+    EXPECT_EQ(engine.GetXMPMetadata(), "<x:xmpmeta>packet</x:xmpmeta>") << c.label;
+  }
+}
+
 // The remove action: load, empty the packet, save over the same file.
 TEST_F(FacadeTest, SaveOverTheLoadedFile) {
   const std::string path = dir.Write("a.pdf", OnePagePdf()).string();

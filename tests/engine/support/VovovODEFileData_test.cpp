@@ -181,10 +181,13 @@ TEST(FileWindowTest, GivesWhatTheViewHoldsForEveryRange) {
   for (const TVovovODEFileData* data : {&mapped, &memory}) {
     TVovovODEFileWindow window(*data);
     TVovovODEFileWindow ahead(*data);
+    // Refills of a few bytes, for items far apart.
+    TVovovODEFileWindow small(*data, true, 64);
     for (auto [begin, end] : ranges) {
       const std::string_view expected =
           begin < size ? data->View().substr(begin, std::min(end, size) - begin) : "";
       EXPECT_EQ(window.Range(begin, end), expected) << begin << ".." << end;
+      EXPECT_EQ(small.Range(begin, end), expected) << "small " << begin << ".." << end;
       // Ahead takes some from the buffer and the jumps from the view.
       EXPECT_EQ(ahead.Ahead(begin, end), expected) << "ahead " << begin << ".." << end;
     }
