@@ -177,6 +177,8 @@ class TPDFDocument {
   // the number already has one or is above kMaxObjectNumber; other types are
   // ignored and leave the number free for older sections.
   void AddXRefEntry(int32_t objectNumber, int64_t first, char type, int32_t second);
+  // Makes room in XRefEntries for count more entries.
+  void ReserveXRefEntries(int64_t count);
   // The reader's trailer handler: the first text that parses as a dictionary
   // becomes Trailer, without its Prev, Type, W, Index, Length and Filter.
   void SetTrailer(const std::string& text);

@@ -30,6 +30,7 @@ bool TPDFDocument::ReadXRef() {
     };
     reader.OnTrailer = [this](const std::string& text) { SetTrailer(text); };
     reader.OnSection = [this](int64_t offset) { NoteXRefSection(offset); };
+    reader.OnEntryCount = [this](int64_t count) { ReserveXRefEntries(count); };
     read = reader.ReadSection(reader.FindStartXRef());
   }
   // A chain that failed before any trailer leaves an empty one, so the
@@ -59,6 +60,18 @@ void TPDFDocument::AddXRefEntry(int32_t objectNumber, int64_t first, char type, 
   XRefEntries.push_back(entry);
   ++XRefEntryCount;
   FileData.PassedItem();
+}
+
+// A table of a million entries would otherwise grow the array through
+// twenty sizes, each copied and each faulted in anew. Room grows at least
+// geometrically, so that many small subsections still cost linear time, and
+// never past one entry per possible object number.
+void TPDFDocument::ReserveXRefEntries(int64_t count) {
+  const auto limit = static_cast<size_t>(kMaxObjectNumber) + 1;
+  const size_t wanted =
+      std::min(XRefEntries.size() + static_cast<size_t>(std::max<int64_t>(count, 0)), limit);
+  if (wanted <= XRefEntries.capacity()) return;
+  XRefEntries.reserve(std::min(std::max(wanted, 2 * XRefEntries.capacity()), limit));
 }
 
 // The newest trailer is reported first, so only it is kept.

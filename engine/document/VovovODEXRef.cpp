@@ -210,6 +210,9 @@ TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
   p += static_cast<int64_t>(i);
 
   std::string_view block = ReadBlock(p, int64_t{count} * kEntryStride);
+  if (OnEntryCount) {
+    OnEntryCount(std::min<int64_t>(count, static_cast<int64_t>(block.size() / kEntryBodyBytes)));
+  }
   size_t pos = 0;
   for (int32_t k = 0; k < count && pos + kEntryBodyBytes <= block.size(); ++k) {
     int64_t offset = EntryField(block.substr(pos, 10));
@@ -328,6 +331,7 @@ void TPDFXRefReader::ReportStreamEntries(const std::string& data, TPDFDictionary
   } else {
     subsections.emplace_back(0, size);
   }
+  if (OnEntryCount) OnEntryCount(static_cast<int64_t>(data.size() / entryBytes));
   size_t pos = 0;
   for (auto [first, count] : subsections) {
     // Out of range stays out of range, and first + k cannot overflow.

@@ -33,6 +33,9 @@ class TPDFXRefReader {
   // offset >= 0: the section at offset is about to be read; negative: the
   // section at -offset failed and is withdrawn.
   using SectionHandler = std::function<void(int64_t offset)>;
+  // At most count entries of a table or a stream follow (no more than their
+  // bytes hold), so that their receiver can make room for them at once.
+  using CountHandler = std::function<void(int64_t count)>;
 
   // source must outlive the reader; offsets are 0-based positions in it.
   explicit TPDFXRefReader(std::string_view source) : source_(source) {}
@@ -56,6 +59,7 @@ class TPDFXRefReader {
   EntryHandler OnEntry;
   TrailerHandler OnTrailer;
   SectionHandler OnSection;
+  CountHandler OnEntryCount;
 
  private:
   // Where a section that was read leads next.

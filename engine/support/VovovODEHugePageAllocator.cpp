@@ -16,7 +16,7 @@ constexpr bool kMapsLargeBlocks = true;
 #endif
 
 bool IsMapped(std::size_t bytes) {
-  return kMapsLargeBlocks && bytes >= kHugePageBytes;
+  return kMapsLargeBlocks && bytes >= kMinMappedBytes;
 }
 
 std::size_t MappedLength(std::size_t bytes) {

@@ -2,9 +2,9 @@
 // cross-reference entries, the object index, the scan index): on a file of
 // millions of objects they take tens of megabytes, and every 4 KiB page of
 // fresh memory costs the kernel a fault, which under some hypervisors costs
-// as much as copying 64 KiB. Blocks of kHugePageBytes or more are mapped on
-// their own and offered to the kernel as transparent huge pages, one fault
-// per 2 MiB; smaller ones come from operator new as before.
+// as much as copying 64 KiB. Blocks of kMinMappedBytes or more are mapped on
+// their own, in whole huge pages, and offered to the kernel as transparent
+// huge pages, one fault per 2 MiB; smaller ones come from operator new.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,9 @@
 namespace ostrinel {
 
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+// From half a huge page on, the faults saved (256 of them) outweigh the
+// memory the rest of the page costs (1 MiB at most).
+constexpr std::size_t kMinMappedBytes = kHugePageBytes / 2;
 
 // bytes of storage aligned for any object; throws std::bad_alloc as
 // operator new does. Release with ReleaseLargeBlock and the same bytes.

@@ -21,6 +21,7 @@ struct Recorder {
   std::vector<std::string> entries;
   std::vector<std::string> trailers;
   std::vector<int64_t> sections;
+  std::vector<int64_t> counts;
 
   bool Read(const std::string& file, int64_t offset) {
     TPDFXRefReader reader(file);
@@ -39,6 +40,7 @@ struct Recorder {
     };
     reader.OnTrailer = [this](const std::string& text) { trailers.push_back(text); };
     reader.OnSection = [this](int64_t offset) { sections.push_back(offset); };
+    reader.OnEntryCount = [this](int64_t count) { counts.push_back(count); };
   }
 };
 
@@ -160,6 +162,31 @@ std::string Entries121(const std::vector<std::array<uint64_t, 3>>& rows) {
   std::string bytes;
   for (const auto& row : rows) bytes += StreamEntry({{row[0], 1}, {row[1], 2}, {row[2], 1}});
   return bytes;
+}
+
+// Before its entries, a table announces how many may follow: its count, or
+// fewer when its bytes cannot hold that many (a count meant to make the
+// receiver reserve gigabytes).
+TEST(ReadSectionTest, AnnouncesAtMostTheEntriesItsBytesHold) {
+  const std::string trailer = "trailer\n<< /Size 3 >>\n";
+  const std::string two = TableEntry(0, 65535, 'f') + TableEntry(17, 0, 'n');
+  struct Case {
+    const char* shows;
+    std::string table;
+    std::vector<int64_t> expected;
+  } cases[] = {
+      {"count", "xref\n0 2\n" + two, {2}},
+      {"two subsections",
+       "xref\n0 1\n" + TableEntry(0, 65535, 'f') + "5 1\n" + TableEntry(9, 0, 'n'),
+       {1, 1}},
+      // 40 bytes of entries and 22 of trailer hold at most 3 entries.
+      {"count past the file's end", "xref\n0 2000000000\n" + two, {3}},
+  };
+  for (const Case& c : cases) {
+    Recorder recorder;
+    recorder.Read("%PDF-1.4\n" + c.table + trailer, 9);
+    EXPECT_EQ(recorder.counts, c.expected) << c.shows;
+  }
 }
 
 TEST(ReadSectionTest, ReadsCrossReferenceStreams) {

@@ -12,8 +12,9 @@ TEST(HugePageAllocatorTest, BlocksOfEverySizeHoldTheirBytes) {
   const std::size_t kSizes[] = {
       1,
       4096,
-      kHugePageBytes - 1,
-      kHugePageBytes,      // the first mapped size
+      kMinMappedBytes - 1,
+      kMinMappedBytes,  // the first mapped size
+      kHugePageBytes,
       kHugePageBytes + 1,  // spills into a second huge page
       3 * kHugePageBytes + 12345,
   };
