@@ -142,8 +142,13 @@ class TScanner {
   int64_t integers_[2] = {-1, -1};
   int integerCount_ = 0;
   int dictionaryDepth_ = 0;
-  // The numbers of the dictionaries and arrays open at pos_, innermost last.
-  std::vector<uint32_t> open_;
+  // The numbers of the dictionaries and arrays open at pos_, innermost last,
+  // kept in place: a scan runs for every object of a file, and most nest a
+  // few levels. Past kMaxVouchedNesting only the depth is counted; the scan
+  // is too deep to vouch for then, and deeper references count as held by
+  // the deepest container kept.
+  std::array<uint32_t, kMaxVouchedNesting> open_;
+  size_t depth_ = 0;
   uint32_t containersOpened_ = 0;
   // A token was met after the header.
   bool valueStarted_ = false;
@@ -265,21 +270,26 @@ void TScanner::Token(TTokenKind kind, int64_t value, std::string_view name) {
   if (kind == TTokenKind::Reference && integerCount_ == 2 &&
       integers_[0] <= std::numeric_limits<int32_t>::max()) {
     scan_.References.push_back(static_cast<int32_t>(integers_[0]));
-    scan_.Containers.push_back(open_.empty() ? 0 : open_.back());
+    scan_.Containers.push_back(depth_ == 0 ? 0 : open_[std::min(depth_, open_.size()) - 1]);
   }
   integerCount_ = 0;
 }
 
 void TScanner::OpenContainer() {
-  open_.push_back(++containersOpened_);
-  if (open_.size() > kMaxVouchedNesting) scan_.TooDeep = true;
+  ++containersOpened_;
+  if (depth_ < open_.size()) {
+    open_[depth_] = containersOpened_;
+  } else {
+    scan_.TooDeep = true;
+  }
+  ++depth_;
 }
 
 // A stray closing delimiter closes nothing, as in the parser.
 void TScanner::CloseContainer() {
-  if (open_.empty()) return;
-  open_.pop_back();
-  if (open_.empty() && scan_.ValueEnd == 0) scan_.ValueEnd = pos_;
+  if (depth_ == 0) return;
+  --depth_;
+  if (depth_ == 0 && scan_.ValueEnd == 0) scan_.ValueEnd = pos_;
 }
 
 void TScanner::NoteLength(TTokenKind kind, int64_t value) {

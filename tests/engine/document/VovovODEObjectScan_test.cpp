@@ -145,6 +145,12 @@ TEST(ScanObjectTextTest, OrdersReferencesAsTheParsedTreeAndSumsUpNames) {
       {"1 0 obj [(/Metadata) /Metadata2 /Typ] endobj", {}, {}, "Metadata"},
       // An escaped name may be any name.
       {"1 0 obj << /Meta#64ata 2 0 R >> endobj", {2}, {"Metadata", "PieceInfo"}, ""},
+      // As deep as the parser follows, and one level deeper.
+      {"1 0 obj " + std::string(400, '[') + "2 0 R" + std::string(400, ']') + " endobj",
+       {2},
+       {},
+       "T",
+       false},
       {"1 0 obj " + std::string(401, '[') + std::string(401, ']') + " endobj", {}, {}, "T", true},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
