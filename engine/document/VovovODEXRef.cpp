@@ -215,9 +215,12 @@ TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
   }
   size_t pos = 0;
   for (int32_t k = 0; k < count && pos + kEntryBodyBytes <= block.size(); ++k) {
-    int64_t offset = EntryField(block.substr(pos, 10));
-    auto generation = static_cast<int32_t>(EntryField(block.substr(pos + 11, 5)));
-    Report(first + k, offset, block[pos + 17], generation);
+    // A reader after the sections alone passes over the entries unread.
+    if (OnEntry) {
+      int64_t offset = EntryField(block.substr(pos, 10));
+      auto generation = static_cast<int32_t>(EntryField(block.substr(pos + 11, 5)));
+      Report(first + k, offset, block[pos + 17], generation);
+    }
     pos += kEntryBodyBytes;
     while (pos < block.size() && IsTableBlank(block[pos])) ++pos;
   }
@@ -272,6 +275,8 @@ TPDFXRefReader::TSectionLinks TPDFXRefReader::ReadXRefStream(int64_t p) {
 // found has no entries; the section is still read.
 void TPDFXRefReader::ReadStreamEntries(TPDFDictionary* dict, const std::string& window,
                                        int consumed, int64_t windowStart) {
+  // Nothing read here changes which sections are read.
+  if (!OnEntry && !OnEntryCount) return;
   std::string text = window;
   std::fill_n(text.begin(), std::min<size_t>(std::max(consumed, 0), text.size()), ' ');
   // Stray ">>" left before "stream" are blanked; everything before them is

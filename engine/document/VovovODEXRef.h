@@ -56,6 +56,7 @@ class TPDFXRefReader {
   // counts as 0, and nothing left gives empty bytes. A view of the source.
   std::string_view ReadBlock(int64_t offset, int64_t count) const;
 
+  // Without an entry handler the entries are not read, only passed over.
   EntryHandler OnEntry;
   TrailerHandler OnTrailer;
   SectionHandler OnSection;

@@ -41,7 +41,6 @@ TSections ReadSections(std::string_view file) {
         PDFCast<TPDFNumeric>(trailer != nullptr ? trailer->GetValue("XRefStm") : nullptr);
     if (stream != nullptr) sections.Streams.insert(stream->GetInteger());
   };
-  reader.OnEntry = [](int32_t, int64_t, char, int32_t) {};
   reader.ReadSection(reader.FindStartXRef());
   return sections;
 }

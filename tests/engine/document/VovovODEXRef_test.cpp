@@ -290,6 +290,17 @@ TEST(ReadSectionTest, FollowsXRefStmBeforePrev) {
   EXPECT_TRUE(recorder.ReadFile(pdf.Finish(newest)));
   EXPECT_EQ(recorder.entries, (Entries{"0:3:n:0", "0:2:n:0", "0:1:n:0"}));
   EXPECT_EQ(recorder.sections, (std::vector<int64_t>{newest, stream, old}));
+  // A reader after the sections alone, which passes over the entries, finds
+  // the same sections and trailers.
+  const std::string file = pdf.Finish(newest);
+  Recorder sectionsOnly;
+  TPDFXRefReader reader(file);
+  sectionsOnly.Attach(reader);
+  reader.OnEntry = nullptr;
+  reader.OnEntryCount = nullptr;
+  EXPECT_TRUE(reader.ReadSection(reader.FindStartXRef()));
+  EXPECT_EQ(sectionsOnly.sections, recorder.sections);
+  EXPECT_EQ(sectionsOnly.trailers, recorder.trailers);
 }
 
 TEST(ReadSectionTest, EndsLoopsAndKeepsWhatWasRead) {
