@@ -135,6 +135,18 @@ class TPDFDocument {
   // away. False when some entry's header is nowhere near (the table cannot
   // be trusted). Each move adds to *moved.
   bool RelocateXRefEntries(int* moved);
+  // For a file whose objects lie densely, the check RelocateXRefEntries
+  // makes is made after BuildIndObjList, over the list in file order
+  // (CheckHeadersInFileOrder): the pass reads the whole file in blocks, and
+  // it scans each object (TPDFScanIndex::ScanInPass) from the bytes read for
+  // its header, so the walks that follow the load read the file no more.
+  // True when that check applies: the objects lie densely and no in-use
+  // entry has a negative generation (the list leaves such entries out).
+  bool ChecksHeadersInFileOrder() const;
+  // True when every object of the file that IndObjs lists has its header at
+  // its offset; false at the first that has not, the entries then to be
+  // read again and checked by RelocateXRefEntries.
+  bool CheckHeadersInFileOrder();
   // Parts of RebuildXRef (VovovODEDocumentRepair.cpp): the trailer, the
   // entries of the object streams found (true when any was added), and the
   // catalog found by its /Type when /Root names none.

@@ -155,11 +155,25 @@ bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
 
 bool TPDFDocument::ParseFileData() {
   if (!ReadHeader()) return false;
-  const bool read = ReadXRef();
+  bool read = ReadXRef();
   FileData.PlanPageReleases(XRefEntries.size());
   int moved = 0;
-  const bool placed = read && RelocateXRefEntries(&moved);
-  BuildIndObjList();
+  bool placed = false;
+  if (read && ChecksHeadersInFileOrder()) {
+    BuildIndObjList();
+    placed = CheckHeadersInFileOrder();
+    if (!placed) {
+      // Some entry is off its object: the entries are read again, to be
+      // moved onto their objects where they can be.
+      RegisteredObjectNumbers->Clear();
+      XRefSectionOffsets.clear();
+      read = ReadXRef();
+    }
+  }
+  if (!placed) {
+    placed = read && RelocateXRefEntries(&moved);
+    BuildIndObjList();
+  }
   OfferPasswords();
   // A /Root that names an object the table does not list (or a table that
   // lists nothing) says the table is not the file's.

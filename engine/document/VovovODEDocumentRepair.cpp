@@ -137,11 +137,12 @@ TVovovODEFileWindow HeaderWindow(const TPDFXRefEntries& entries, const TVovovODE
   return TVovovODEFileWindow(data, stepsBack * kEntriesPerStepBack <= placed);
 }
 
-// ObjectHeaderAt for entry at offset, read through window.
-bool HeaderAt(TVovovODEFileWindow& window, size_t offset, const TPDFXRefEntry& entry) {
+// ObjectHeaderAt for the object numbered number at offset, read through
+// window.
+bool HeaderAt(TVovovODEFileWindow& window, size_t offset, int32_t number, int32_t generation) {
   const size_t begin = offset > kHeaderBytesBefore ? offset - kHeaderBytesBefore : 0;
   const std::string_view bytes = window.Range(begin, offset + kHeaderBytesAfter);
-  return ObjectHeaderAt(bytes, offset - begin, entry.ObjectNumber(), entry.Generation());
+  return ObjectHeaderAt(bytes, offset - begin, number, generation);
 }
 
 }  // namespace
@@ -155,7 +156,8 @@ bool TPDFDocument::RelocateXRefEntries(int* moved) {
     // An offset of 0 names no object; such entries read as null, as before.
     if (!entry.InUse() || entry.Compressed() || entry.Offset() <= 0) continue;
     const auto offset = static_cast<uint64_t>(entry.Offset());
-    if (offset < data.size() && HeaderAt(window, static_cast<size_t>(offset), entry)) {
+    if (offset < data.size() &&
+        HeaderAt(window, static_cast<size_t>(offset), entry.ObjectNumber(), entry.Generation())) {
       continue;
     }
     if (offset >= data.size() + kEntrySlackBytes) return false;
@@ -172,6 +174,33 @@ bool TPDFDocument::RelocateXRefEntries(int* moved) {
     for (int64_t& section : XRefSectionOffsets) {
       if (section > 0) section = NearestSectionStart(data, section);
     }
+  }
+  return true;
+}
+
+bool TPDFDocument::ChecksHeadersInFileOrder() const {
+  size_t placed = 0;
+  for (const TPDFXRefEntry& entry : XRefEntries) {
+    if (!entry.InUse() || entry.Compressed() || entry.Offset() <= 0) continue;
+    if (entry.Generation() < 0) return false;
+    ++placed;
+  }
+  return TVovovODEFileWindow::HoldsDenseItems(FileData.size(), placed);
+}
+
+bool TPDFDocument::CheckHeadersInFileOrder() {
+  const size_t size = FileData.size();
+  TVovovODEFileWindow window(FileData);
+  TPDFIndObj scratch;
+  for (size_t i = 0; i < IndObjs.size(); ++i) {
+    const TPDFIndObj& obj = IndObjs.Peek(i, scratch);
+    if (obj.InObjectStream || obj.TextOffset <= 0) continue;
+    const auto offset = static_cast<uint64_t>(obj.TextOffset);
+    if (offset >= size ||
+        !HeaderAt(window, static_cast<size_t>(offset), obj.ObjectNumber, obj.Generation)) {
+      return false;
+    }
+    ScanIndex.ScanInPass(*this, obj, window);
   }
   return true;
 }

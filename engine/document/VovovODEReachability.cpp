@@ -72,6 +72,11 @@ TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj, std::st
   auto lookup = [&document](int32_t objectNumber) {
     return IndirectLength(document, objectNumber);
   };
+  return ScanIndObj(document, obj, bytes, lookup);
+}
+
+TPDFObjectScan ScanIndObj(const TPDFDocument& document, const TPDFIndObj& obj,
+                          std::string_view bytes, const TPDFLengthLookup& lookup) {
   std::string_view text = bytes.substr(0, ObjectFileText(document, obj).size());
   TPDFObjectScan scan = ScanObjectText(text, lookup);
   if (scan.Whole || scan.HeaderNumber < 0) return scan;

@@ -39,6 +39,9 @@ TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj);
 // The same over bytes, the bytes FileTextFrom(document, obj,
 // kEndObjSearchBytes) gives, as another reader of the file got them.
 TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj, std::string_view bytes);
+// The same with an indirect /Length given by lookup.
+TPDFObjectScan ScanIndObj(const TPDFDocument& document, const TPDFIndObj& obj,
+                          std::string_view bytes, const TPDFLengthLookup& lookup);
 
 // How far past its extent an object's "endobj" is looked for. A table
 // offset that points early cuts the object before it by a few bytes; an

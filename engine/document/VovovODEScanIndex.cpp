@@ -56,9 +56,7 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Scan(TPDFDocument& documen
     return std::nullopt;
   }
   // Objects added since are numbered past the rest; what was scanned stays.
-  if (slots_.size() < document.IndObjPositions.size()) {
-    slots_.resize(document.IndObjPositions.size());
-  }
+  if (slots_.size() < document.IndObjPositions.size()) CoverNumbers(document);
   const TSlot& slot = slots_[number];
   if (slot.Count == kNotScanned) {
     TPDFIndObj scratch;
@@ -95,25 +93,66 @@ std::string_view TPDFScanIndex::FileBytes(TPDFDocument& document, const TPDFIndO
   return window_->Ahead(begin, begin + bytes.size());
 }
 
+void TPDFScanIndex::CoverNumbers(const TPDFDocument& document) {
+  if (slots_.size() < document.IndObjPositions.size()) {
+    slots_.resize(document.IndObjPositions.size());
+  }
+}
+
+void TPDFScanIndex::ScanInPass(TPDFDocument& document, const TPDFIndObj& obj,
+                               TVovovODEFileWindow& window) {
+  CoverNumbers(document);
+  const auto number = static_cast<size_t>(obj.ObjectNumber);
+  if (obj.ObjectNumber <= 0 || number >= slots_.size() || obj.Parsed || obj.InObjectStream ||
+      slots_[number].Count != kNotScanned) {
+    return;
+  }
+  const std::string_view bytes = FileTextFrom(document, obj, kEndObjSearchBytes);
+  if (bytes.empty()) return;
+  document.FileData.PassedItem();
+  bool needsParse = false;
+  auto lookup = [&document, &needsParse](int32_t lengthNumber) -> int64_t {
+    TPDFIndObj scratch;
+    const TPDFIndObj* target = document.PeekIndObj(lengthNumber, scratch);
+    if (target == nullptr) return -1;
+    if (target->Parsed || target->InObjectStream) {
+      needsParse = true;
+      return -1;
+    }
+    return ScanIntegerObject(ObjectFileText(document, *target));
+  };
+  const auto begin = static_cast<size_t>(obj.TextOffset);
+  const TPDFObjectScan scan =
+      ScanIndObj(document, obj, window.Ahead(begin, begin + bytes.size()), lookup);
+  if (needsParse) return;
+  slots_[number].Count = kUnusable;
+  if (ScanMatchesObject(scan, obj) && !scan.TooDeep) Keep(obj, scan);
+}
+
 std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& document,
                                                                TPDFIndObj& obj) {
   slots_[static_cast<size_t>(obj.ObjectNumber)].Count = kUnusable;
   document.FileData.PassedItem();
   std::optional<TPDFObjectScan> scan = ScanText(document, obj);
   if (!scan) return std::nullopt;
-  std::vector<int32_t> ordered = ReferencesByContainer(*scan);
+  return Keep(obj, *scan);
+}
+
+std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Keep(const TPDFIndObj& obj,
+                                                           const TPDFObjectScan& scan) {
+  std::vector<int32_t> ordered = ReferencesByContainer(scan);
   // The slots count references in 32 bits; a file with more keeps parsing.
   if (references_.size() + ordered.size() >= kUnusable) return std::nullopt;
   TSlot& slot = slots_[static_cast<size_t>(obj.ObjectNumber)];
   slot.First = static_cast<uint32_t>(references_.size());
   slot.Count = static_cast<uint32_t>(ordered.size());
   slot.NameBits =
-      scan->NameBits == ~uint64_t{0} ? kEveryName : static_cast<uint16_t>(scan->NameBits);
-  slot.Dictionary = scan->ValueIsDictionary ? 1 : 0;
-  if (!obj.InObjectStream && scan->Begin <= kMaxCopyBegin && scan->End <= UINT32_MAX) {
-    slot.CopyBegin = static_cast<uint16_t>(scan->Begin) & kMaxCopyBegin;
-    slot.CopyEnd = static_cast<uint32_t>(scan->End);
-    slot.CopyEndsWithLineEnd = scan->EndsWithLineEnd ? 1 : 0;
+      scan.NameBits == ~uint64_t{0} ? kEveryName : static_cast<uint16_t>(scan.NameBits);
+  slot.Dictionary = scan.ValueIsDictionary ? 1 : 0;
+  if (!obj.InObjectStream && scan.Begin <= kMaxCopyBegin && scan.End <= UINT32_MAX) {
+    slot.CopyBegin = static_cast<uint16_t>(scan.Begin) & kMaxCopyBegin;
+    slot.CopyEnd = static_cast<uint32_t>(scan.End);
+    slot.CopyEndsWithLineEnd = scan.EndsWithLineEnd ? 1 : 0;
   }
   references_.insert(references_.end(), ordered.begin(), ordered.end());
   return Scanned(slot);

@@ -63,6 +63,13 @@ class TPDFScanIndex {
   };
   std::optional<TExtent> CopyExtent(int32_t objectNumber) const;
 
+  // Scans obj, an unparsed object of the file, reading its text through
+  // window, for a pass over the objects in file order that reads the whole
+  // file anyway (the load's check of a densely packed file): the walks after
+  // it then find the object scanned. A scan that would need to parse another
+  // object (an indirect /Length in an object stream) is left to Scan.
+  void ScanInPass(TPDFDocument& document, const TPDFIndObj& obj, TVovovODEFileWindow& window);
+
   // Forgets every scan; for a new load or a changed object list.
   void Clear();
 
@@ -94,6 +101,10 @@ class TPDFScanIndex {
   static_assert(kTrackedNameLimit < 16);
 
   std::optional<TScanned> ScanOnce(TPDFDocument& document, TPDFIndObj& obj);
+  // Keeps scan, one that stands in for obj's parse, in obj's slot.
+  std::optional<TScanned> Keep(const TPDFIndObj& obj, const TPDFObjectScan& scan);
+  // slots_ reaches every object number document lists.
+  void CoverNumbers(const TPDFDocument& document);
   static TScanned Scanned(const TSlot& slot);
   // The file bytes of obj from its text on, kEndObjSearchBytes beyond it.
   std::string_view FileBytes(TPDFDocument& document, const TPDFIndObj& obj);

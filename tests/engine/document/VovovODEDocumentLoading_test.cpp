@@ -12,8 +12,10 @@
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEPageTree.h"
+#include "document/VovovODEReachability.h"
 #include "engine/support/TempDir.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 #include "support/RunTool.h"
 #include "support/VovovODEStream.h"
@@ -254,6 +256,64 @@ TEST(DocumentLoadingTest, EncryptedObjectStreamsDecryptOnFirstRead) {
     EXPECT_EQ(doc->AcceptedPassword, c.accepted) << "row " << i;
     EXPECT_EQ(doc->PageTree->GetPageCount(), 1) << "row " << i;
     EXPECT_NE(doc->PageTree->CurrentPage, nullptr) << "row " << i;
+  }
+}
+
+// A file whose appearance stream 4 takes its /Length from object 6: a plain
+// object, or one of object stream 7 (read through the cross-reference
+// stream 8). The data holds a false "endstream", so only the /Length ends
+// it where it ends.
+std::string IndirectLengthFile(bool lengthInObjectStream) {
+  using ostrinel::test::StreamEntry;
+  using ostrinel::test::TinyPdf;
+  const std::string data = "BT (endstream) Tj ET";
+  TinyPdf pdf;
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Object(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
+  pdf.Object(3, "<< /Type /Page /Parent 2 0 R /Annots [5 0 R] >>");
+  pdf.Object(4, "<< /Length 6 0 R >>\nstream\n" + data + "\nendstream");
+  pdf.Object(5, "<< /Type /Annot /Subtype /Text /P 3 0 R /AP << /N 4 0 R >> >>");
+  const std::string length = std::to_string(data.size());
+  if (!lengthInObjectStream) {
+    pdf.Object(6, length);
+    return pdf.Finish(pdf.Table("/Root 1 0 R"));
+  }
+  const std::string table = "6 0 ";
+  pdf.Stream(7, "/Type /ObjStm /N 1 /First " + std::to_string(table.size()), table + length);
+  auto plain = [&pdf](int number) {
+    return StreamEntry({{1, 1}, {static_cast<uint64_t>(pdf.offsets[number]), 4}, {0, 2}});
+  };
+  const auto xref = static_cast<int64_t>(pdf.data.size());
+  std::string entries = StreamEntry({{0, 1}, {0, 4}, {65535, 2}});
+  for (int number = 1; number <= 5; ++number) entries += plain(number);
+  entries += StreamEntry({{2, 1}, {7, 4}, {0, 2}}) + plain(7) +
+             StreamEntry({{1, 1}, {static_cast<uint64_t>(xref), 4}, {0, 2}});
+  pdf.XRefStream(8, "/Size 9 /W [1 4 2] /Root 1 0 R", entries);
+  return pdf.Finish(xref);
+}
+
+// The load checks the objects of a densely packed file in file order and
+// scans each as it goes: the walks and the save after it find them scanned.
+// A /Length held in an object stream is not read then (it would parse the
+// object stream before any password was offered); that object is scanned
+// when a walk first asks for it, to the same extent.
+TEST(DocumentLoadingTest, DenseFileObjectsAreScannedAsTheyAreChecked) {
+  const std::string ownBytes = "4 0 obj\n<< /Length 6 0 R >>\nstream\nBT (endstream) Tj ET"
+                               "\nendstream\nendobj\n";
+  for (bool inObjectStream : {false, true}) {
+    bool loaded = false;
+    auto doc = LoadPdf(IndirectLengthFile(inObjectStream), loaded);
+    ASSERT_TRUE(loaded) << inObjectStream;
+    EXPECT_TRUE(doc->ScanIndex.CopyExtent(5).has_value()) << inObjectStream;
+    EXPECT_EQ(doc->ScanIndex.CopyExtent(4).has_value(), !inObjectStream);
+    if (inObjectStream) {
+      EXPECT_FALSE(doc->FindIndObj(7)->Parsed);
+      EXPECT_TRUE(doc->ScanIndex.Scan(*doc, 4).has_value());
+    }
+    const auto extent = doc->ScanIndex.CopyExtent(4);
+    ASSERT_TRUE(extent.has_value()) << inObjectStream;
+    EXPECT_EQ(ScannedText(*doc, *doc->FindIndObj(4), extent->Begin, extent->End), ownBytes)
+        << inObjectStream;
   }
 }
 

@@ -271,9 +271,10 @@ TEST(SaveToStreamTest, ObjectBeforeAShiftedTableIsWrittenWhole) {
 }
 
 // The scan index keeps where each scanned object's own bytes lie, and a save
-// copies them from there without reading the object again: what it writes
-// must be what a save that scans every object anew writes, junk after
-// "endobj", older versions and shifted tables included.
+// copies them from there without reading the object again: what it writes,
+// with the scans the load made or after a scan of every object, must be what
+// a save that scans every object anew writes, junk after "endobj", older
+// versions and shifted tables included.
 TEST(SaveToStreamTest, SaveAfterScansWritesWhatAFreshSaveWrites) {
   TinyPdf junk = CatalogFile("/Font 3 0 R /Data 4 0 R ");
   junk.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
@@ -302,7 +303,9 @@ TEST(SaveToStreamTest, SaveAfterScansWritesWhatAFreshSaveWrites) {
       return doc;
     };
     auto fresh = load();
+    fresh->ScanIndex.Clear();
     const std::string expected = Save(*fresh);
+    EXPECT_EQ(Save(*load()), expected) << label;
     auto scanned = load();
     for (size_t n = 1; n < scanned->IndObjPositions.size(); ++n) {
       scanned->ScanIndex.Scan(*scanned, static_cast<int32_t>(n));
