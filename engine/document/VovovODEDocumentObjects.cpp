@@ -6,6 +6,7 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
+#include "document/VovovODEObjectStreamTable.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODETextFunctions.h"
 
@@ -26,14 +27,11 @@ void CollectReferences(TPDFObject* obj, std::vector<int32_t>& numbers) {
   }
 }
 
-// A number item of an object stream's offset table, saturated to 32 bits
-// (decoded data is never longer), so sums of two cannot overflow.
-bool TableNumber(TPDFArray* table, int64_t index, int64_t& value) {
-  if (index < 0 || index >= table->Count()) return false;
-  auto* number = PDFCast<TPDFNumeric>(table->GetItem(static_cast<int>(index)));
-  if (number == nullptr) return false;
-  value = std::clamp<int64_t>(number->GetInteger(), INT32_MIN, INT32_MAX);
-  return true;
+// A number item of an object stream's offset table.
+bool TableNumber(const std::vector<int64_t>& table, int64_t index, int64_t& value) {
+  if (index < 0 || static_cast<uint64_t>(index) >= table.size()) return false;
+  value = table[static_cast<size_t>(index)];
+  return value != kNotATableNumber;
 }
 
 // Lists the slots of record's table by object number.
@@ -71,8 +69,8 @@ int64_t FindSlot(const TPDFIndObj* obj, TPDFObjectStream& record) {
 // end of the data). The unreadable-slot text when the table does not list obj.
 std::string SlotText(const TPDFIndObj* obj, TPDFObjectStream& record) {
   const int64_t count = record.ObjectCount;
-  TPDFArray* table = record.OffsetTable;
-  if (record.FirstOffset <= 0 || count <= 0 || table == nullptr || table->Count() < 2 * count) {
+  const std::vector<int64_t>& table = record.OffsetTable;
+  if (record.FirstOffset <= 0 || count <= 0 || table.size() < 2 * static_cast<uint64_t>(count)) {
     return obj->UnreadableSlotText();
   }
   const int64_t index = FindSlot(obj, record);
@@ -164,10 +162,10 @@ std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
     made->FirstOffset = dict->GetIntegerEntry("First", 0);
     made->ObjectCount = dict->GetIntegerEntry("N", 0);
     made->DecodedData = stream->GetDecodedData(kMaxObjectStreamBytes);
-    std::string table = made->FirstOffset > 0
-                            ? made->DecodedData.substr(0, static_cast<size_t>(made->FirstOffset))
-                            : std::string();
-    made->OffsetTable = PDFCast<TPDFArray>(Structure->ParseObject("[ " + table + " ]"));
+    if (made->FirstOffset > 0) {
+      made->OffsetTable = ReadOffsetTable(
+          std::string_view(made->DecodedData).substr(0, static_cast<size_t>(made->FirstOffset)));
+    }
     record = made.get();
     stream->SetObjectStream(record);
     ObjectStreams.push_back(std::move(made));

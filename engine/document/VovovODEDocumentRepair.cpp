@@ -11,6 +11,7 @@
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEObjectHeaderScan.h"
+#include "document/VovovODEObjectStreamTable.h"
 #include "filters/VovovODEDecodeLimit.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEFileWindow.h"
@@ -275,14 +276,13 @@ bool TPDFDocument::AddRepairedObjectStreams(const TPDFObjectHeaderScan& scan) {
     const int32_t first = stream->GetDictionary()->GetIntegerEntry("First", 0);
     const int32_t count = stream->GetDictionary()->GetIntegerEntry("N", 0);
     if (first <= 0 || count <= 0) continue;
-    TPDFStructure store;
-    auto* table = PDFCast<TPDFArray>(
-        store.ParseObject("[ " + stream->GetDecodedData(kMaxObjectStreamBytes).substr(0, static_cast<size_t>(first)) + " ]"));
-    if (table == nullptr) continue;
-    for (int32_t k = 0; k < count && 2 * k < table->Count(); ++k) {
-      auto* number = PDFCast<TPDFNumeric>(table->GetItem(2 * k));
-      if (number != nullptr && number->GetInteger() >= 0 && number->GetInteger() <= kMaxObjectNumber) {
-        AddXRefEntry(static_cast<int32_t>(number->GetInteger()), found.ObjectNumber, 'c', k);
+    const std::string decoded = stream->GetDecodedData(kMaxObjectStreamBytes);
+    const std::vector<int64_t> table =
+        ReadOffsetTable(std::string_view(decoded).substr(0, static_cast<size_t>(first)));
+    for (int32_t k = 0; k < count && 2 * static_cast<size_t>(k) < table.size(); ++k) {
+      const int64_t number = table[2 * static_cast<size_t>(k)];
+      if (number >= 0 && number <= kMaxObjectNumber) {
+        AddXRefEntry(static_cast<int32_t>(number), found.ObjectNumber, 'c', k);
       }
     }
   }

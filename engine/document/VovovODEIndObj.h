@@ -106,9 +106,8 @@ class TPDFObjectStream {
   // The stream's data after its filters.
   std::string DecodedData;
   // Pairs (object number, offset after FirstOffset) read from the first
-  // FirstOffset bytes of DecodedData; an object of the document's store, nil
-  // when that text is no array.
-  TPDFArray* OffsetTable = nullptr;
+  // FirstOffset bytes of DecodedData (ReadOffsetTable).
+  std::vector<int64_t> OffsetTable;
   // /First and /N, 0 when not numbers.
   int32_t FirstOffset = 0;
   int32_t ObjectCount = 0;
