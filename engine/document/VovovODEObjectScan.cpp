@@ -25,6 +25,9 @@ constexpr std::string_view kTrackedNames[] = {"Metadata", "PieceInfo", "EF",   "
                                               "Annots",   "Thumb",     "Kids", "Pages"};
 static_assert(std::size(kTrackedNames) <= kTrackedNameLimit);
 
+// Room made for the references of an object that holds any.
+constexpr size_t kFirstReferenceRoom = 8;
+
 constexpr std::string_view kEndStream = "endstream";
 constexpr std::string_view kEndObj = "endobj";
 
@@ -187,7 +190,8 @@ bool TScanner::Step() {
   char c = text_[pos_];
   char next = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
   if (IsWhite(c)) {
-    ++pos_;
+    while (++pos_ < text_.size() && IsWhite(text_[pos_])) {
+    }
     return true;
   }
   if (c == '%') {
@@ -269,6 +273,12 @@ void TScanner::Token(TTokenKind kind, int64_t value, std::string_view name) {
   }
   if (kind == TTokenKind::Reference && integerCount_ == 2 &&
       integers_[0] <= std::numeric_limits<int32_t>::max()) {
+    // Objects mostly hold a few references: room for them at once rather
+    // than through every size, and none for the many that hold none.
+    if (scan_.References.empty()) {
+      scan_.References.reserve(kFirstReferenceRoom);
+      scan_.Containers.reserve(kFirstReferenceRoom);
+    }
     scan_.References.push_back(static_cast<int32_t>(integers_[0]));
     scan_.Containers.push_back(depth_ == 0 ? 0 : open_[std::min(depth_, open_.size()) - 1]);
   }

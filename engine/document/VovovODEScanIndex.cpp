@@ -140,7 +140,11 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& doc
 
 std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Keep(const TPDFIndObj& obj,
                                                            const TPDFObjectScan& scan) {
-  std::vector<int32_t> ordered = ReferencesByContainer(scan);
+  // Mostly the scan's order is the walk's already, and needs no copy.
+  std::vector<int32_t> reordered;
+  const bool inOrder = std::is_sorted(scan.Containers.begin(), scan.Containers.end());
+  if (!inOrder) reordered = ReferencesByContainer(scan);
+  const std::vector<int32_t>& ordered = inOrder ? scan.References : reordered;
   // The slots count references in 32 bits; a file with more keeps parsing.
   if (references_.size() + ordered.size() >= kUnusable) return std::nullopt;
   TSlot& slot = slots_[static_cast<size_t>(obj.ObjectNumber)];

@@ -264,7 +264,17 @@ std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document) {
   std::vector<TPDFPageEntry> pages;
   const TNameFilter nodeNames(document, kNodeNames);
   std::unordered_set<const TPDFDictionary*> entered;
-  std::unordered_set<int32_t> listed;
+  // By object number; a file of a million pages lists each once.
+  std::vector<bool> listed(document.IndObjPositions.size(), false);
+  auto firstListing = [&listed](int32_t number) {
+    const auto at = static_cast<size_t>(number);
+    // No object bears a number outside the range, so none is listed.
+    if (number < 0 || at > static_cast<size_t>(kMaxObjectNumber)) return false;
+    if (at >= listed.size()) listed.resize(at + 1, false);
+    if (listed[at]) return false;
+    listed[at] = true;
+    return true;
+  };
   // (node, depth), the next node to enter at the back.
   std::vector<std::pair<TPDFObject*, int>> pending{{document.GetRoot()->GetValue("Pages"), 0}};
   while (!pending.empty()) {
@@ -276,7 +286,7 @@ std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document) {
       // A dictionary without /Kids that is no /Pages node is a page; its
       // scan tells so without parsing it.
       if (depth <= kMaxPageTreeDepth && nodeNames.RulesOut(document, number, true)) {
-        if (listed.insert(number).second) pages.push_back({number, nullptr});
+        if (firstListing(number)) pages.push_back({number, nullptr});
         continue;
       }
       document.FileData.PassedItem();
@@ -287,7 +297,7 @@ std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document) {
     auto* kids = PDFCast<TPDFArray>(dict->GetValue("Kids", true));
     // Some writers leave out /Type; a node without /Kids is a page then.
     if (kids == nullptr || dict->GetTypeName() == "Page") {
-      if (dict->GetTypeName() != "Pages" && (number == 0 || listed.insert(number).second)) {
+      if (dict->GetTypeName() != "Pages" && (number == 0 || firstListing(number))) {
         pages.push_back({number, dict});
       }
       continue;
