@@ -153,6 +153,18 @@ std::string_view FormatEntry(char (&line)[20], int64_t offset, int32_t generatio
   return std::string_view(line, sizeof line);
 }
 
+// What a save writes for obj, the object numbered number, generation: "n g
+// obj", a line feed, obj serialised and ending in a line feed, "endobj" and
+// a line feed. Empty for no object.
+std::string WrittenText(int32_t number, int32_t generation, TPDFObject* obj) {
+  if (obj == nullptr) return std::string();
+  std::string text = IntToText(number) + " " + IntToText(generation) + " obj\n";
+  obj->AppendSerialized(text);
+  if (text.back() != '\n') text += '\n';
+  text += "endobj\n";
+  return text;
+}
+
 // An object's bytes in the source, and whether they end a line: told by the
 // scan index when it kept them, so that a copy need not read the last byte.
 struct TSourceText {
@@ -172,6 +184,8 @@ class TDocumentWriter {
   void PlanObjects();
   bool IsWritten(int32_t number) const;
   bool AllReadable();
+  bool ParsesApart(const TPDFIndObj& obj) const;
+  bool SlotReadable(size_t index);
   bool WriteObject(size_t index, TOutput& out);
   TSourceText SourceText(const TPDFIndObj& obj);
   void WriteTable(TOutput& out);
@@ -186,6 +200,8 @@ class TDocumentWriter {
   // The document's cipher can encrypt: a supported handler and an accepted
   // password.
   bool cipherReady_ = false;
+  // Holds one object parsed apart (ParsesApart) while it is written.
+  TPDFStructure apart_;
 };
 
 bool TDocumentWriter::Write() {
@@ -261,20 +277,37 @@ bool TDocumentWriter::AllReadable() {
     TPDFIndObj* obj = &document_.IndObjs.Peek(i, scratch);
     if (!IsWritten(obj->ObjectNumber)) continue;
     if (obj->InObjectStream) {
-      obj = document_.IndObjs[i];
-      if (cipherMissing) return false;
-      TPDFObject* parsed = obj->GetObject();
-      if (parsed == nullptr) return false;
-      if (PDFCast<TPDFNull>(parsed) != nullptr &&
-          document_.GetIndObjText(obj) == obj->UnreadableSlotText()) {
-        return false;
-      }
+      if (cipherMissing || !SlotReadable(i)) return false;
+      continue;
     }
     if (cipherMissing && obj->Parsed && obj->Decrypted && HoldsCipherText(obj->Object)) {
       return false;
     }
   }
   return true;
+}
+
+// An object of an object stream that no walk parsed is parsed apart for its
+// save, into a store of the writer's that forgets it once it is written:
+// the objects of every object stream would otherwise stay parsed in the
+// document. Not in an encrypted document, where the writer encrypts each
+// object it writes through its record.
+bool TDocumentWriter::ParsesApart(const TPDFIndObj& obj) const {
+  return obj.InObjectStream && !obj.Parsed && encryptionState_ == 0;
+}
+
+// The object of an object stream at index is readable unless no slot of its
+// stream lists it: its text is then the unreadable-slot text, which parses
+// as null.
+bool TDocumentWriter::SlotReadable(size_t index) {
+  TPDFIndObj scratch;
+  TPDFIndObj* obj = &document_.IndObjs.Peek(index, scratch);
+  if (ParsesApart(*obj)) return document_.GetIndObjText(obj) != obj->UnreadableSlotText();
+  obj = document_.IndObjs[index];
+  TPDFObject* parsed = obj->GetObject();
+  if (parsed == nullptr) return false;
+  return PDFCast<TPDFNull>(parsed) == nullptr ||
+         document_.GetIndObjText(obj) != obj->UnreadableSlotText();
 }
 
 // Unparsed objects are copied from the file without the bytes that follow
@@ -298,7 +331,11 @@ bool TDocumentWriter::WriteObject(size_t index, TOutput& out) {
   }
   std::string_view text = source.Text;
   const bool fromSource = !text.empty();
-  if (text.empty()) {
+  if (text.empty() && ParsesApart(*obj)) {
+    apart_.Clear();
+    built = WrittenText(obj->ObjectNumber, obj->Generation, obj->ParseInto(apart_));
+    text = built;
+  } else if (text.empty()) {
     obj = document_.IndObjs[index];
     if (obj->GetObject() != nullptr && encryptionState_ == 1 && obj->Decrypted) obj->Encrypt();
     built = obj->GetWrittenText();
@@ -356,13 +393,7 @@ void TDocumentWriter::WriteTrailer(TOutput& out) {
 }  // namespace
 
 std::string TPDFIndObj::GetWrittenText() {
-  TPDFObject* obj = GetObject();
-  if (obj == nullptr) return std::string();
-  std::string text = IntToText(ObjectNumber) + " " + IntToText(Generation) + " obj\n";
-  obj->AppendSerialized(text);
-  if (text.back() != '\n') text += '\n';
-  text += "endobj\n";
-  return text;
+  return WrittenText(ObjectNumber, Generation, GetObject());
 }
 
 bool TPDFDocument::SaveToStream(TVovovODEStream& stream) {

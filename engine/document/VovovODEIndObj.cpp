@@ -90,10 +90,15 @@ void TPDFIndObj::Parse() {
   if (nestedParses >= kMaxNestedParses) return;
   Parsed = true;
   TNestedParse nested;
-  TPDFStructure* store = Document->Structure.get();
-  std::string text = Document->GetIndObjText(this);
+  TPDFObject* obj = ParseInto(*Document->Structure);
   // Objects are cut from an object stream after it was decrypted as a whole.
   if (InObjectStream) Decrypted = true;
+  Object = obj;
+}
+
+TPDFObject* TPDFIndObj::ParseInto(TPDFStructure& into) {
+  TPDFStructure* store = &into;
+  std::string text = Document->GetIndObjText(this);
   int32_t number = 0;
   int32_t generation = 0;
   const bool header = TakeHeader(text, number, generation);
@@ -122,8 +127,8 @@ void TPDFIndObj::Parse() {
   } else {
     obj = store->MakeNull();
   }
-  Object = obj;
   obj->SetIndirect(number, generation);
+  return obj;
 }
 
 bool TPDFIndObj::LocateStreamData(const std::string& text, int64_t& start, int64_t& length) {

@@ -13,6 +13,7 @@ namespace ostrinel {
 class TPDFArray;
 class TPDFDocument;
 class TPDFObject;
+class TPDFStructure;
 
 class TPDFIndObj {
  public:
@@ -33,6 +34,10 @@ class TPDFIndObj {
   // Marks the object Parsed before anything else, so that a /Length that
   // leads back to it counts as missing.
   void Parse();
+  // What Parse makes of the object's text, made in store and not kept: the
+  // record is left as it is. For a save that writes each object of an
+  // object stream once and need not keep them all parsed.
+  TPDFObject* ParseInto(TPDFStructure& store);
   // Where the stream data lies in text, the bytes that follow "obj": a
   // dictionary followed by "stream" and a line end. start is 1-based. The
   // dictionary's /Length (an indirect one is looked up) gives the length;

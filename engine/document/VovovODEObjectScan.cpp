@@ -364,12 +364,16 @@ size_t TScanner::EndAfterEndStream(size_t e) {
 
 }  // namespace
 
+// Runs for every name of every object scanned: the first byte rules out
+// most tracked names before a compare. No tracked name holds a "#".
 uint64_t NameBits(std::string_view name) {
-  if (name.find('#') != std::string_view::npos) return ~uint64_t{0};
   for (size_t i = 0; i < std::size(kTrackedNames); ++i) {
-    if (kTrackedNames[i] == name) return uint64_t{1} << i;
+    const std::string_view tracked = kTrackedNames[i];
+    if (tracked.size() == name.size() && tracked.front() == name.front() && tracked == name) {
+      return uint64_t{1} << i;
+    }
   }
-  return 0;
+  return name.find('#') != std::string_view::npos ? ~uint64_t{0} : 0;
 }
 
 std::vector<int32_t> ReferencesByContainer(const TPDFObjectScan& scan) {

@@ -365,20 +365,26 @@ TEST(SaveToStreamTest, ExpandsObjectStreamsAndDropsCrossReferenceKeys) {
 // Objects of an object stream are written from their parsed form, whatever
 // their bytes, even when a walk before the save passed them by from their
 // scans without parsing them; the object read back is the one read first.
+// Such an object, when its scan stood in for it up to the save, is parsed
+// for the save and not kept parsed.
 TEST(SaveToStreamTest, WritesObjectStreamObjectsFromTheirParsedForm) {
-  const std::string cases[] = {
-      "<< /Kind (a\\)b) /N 1.50 /Ref 3 0 R >>",
-      "  [1 0 R  2.50 [/X]]  ",
-      "<< /N 1 >> 3 0 R",
-      "1.50",
+  const struct {
+    std::string body;
+    bool scanned;  // one container and nothing else: the scan stands in
+  } cases[] = {
+      {"<< /Kind (a\\)b) /N 1.50 /Ref 3 0 R >>", true},
+      {"  [1 0 R  2.50 [/X]]  ", true},
+      {"<< /N 1 >> 3 0 R", false},
+      {"1.50", false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    std::string file = ObjectStreamFile("", cases[i], "/Extra 6 0 R ");
+    std::string file = ObjectStreamFile("", cases[i].body, "/Extra 6 0 R ");
     auto doc = Open(file);
     TPDFIndObj* object6 = doc->FindIndObj(6);
     doc->ScanIndex.Scan(*doc, 6);
     ASSERT_FALSE(object6->Parsed);
     std::string out = Save(*doc);
+    EXPECT_EQ(object6->Parsed, !cases[i].scanned) << "row " << i;
     std::string expected = "6 0 obj\n" + TextOf(*Open(file), 6);
     EXPECT_NE(out.find(expected), std::string::npos) << "row " << i << "\n" << out;
     EXPECT_EQ(TextOf(*Open(out), 6), TextOf(*Open(file), 6)) << "row " << i;
