@@ -188,7 +188,6 @@ TPDFObjectScan TScanner::Run() {
 
 bool TScanner::Step() {
   char c = text_[pos_];
-  char next = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
   if (IsWhite(c)) {
     while (++pos_ < text_.size() && IsWhite(text_[pos_])) {
     }
@@ -198,6 +197,7 @@ bool TScanner::Step() {
     pos_ = SkipComment(text_, pos_);
     return true;
   }
+  char next = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
   if (!valueStarted_) {
     valueStarted_ = true;
     scan_.ValueIsDictionary = scan_.ValueBegin > 0 && c == '<' && next == '<';

@@ -24,6 +24,9 @@ constexpr int kMaxNestingDepth = 500;
 // parser indexes the keys it reads itself, so that a dictionary of very many
 // keys parses in linear time instead of quadratic.
 constexpr int kLinearKeySearchLimit = 32;
+// Integer tokens up to this long are read directly: they cannot overflow
+// 64 bits, and convert to a double as TextToNumber converts them.
+constexpr size_t kDirectIntegerBytes = 16;
 
 bool IsWhite(char c) {
   return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
@@ -175,8 +178,11 @@ class TPDFParser {
     char c = text_[pos_];
     if (size_ - pos_ >= 4 && c == '<' && text_[pos_ + 1] == '<') return ReadDictionary();
     if (pos_ + 1 < size_ && c == '[') return ReadArray();
-    if (TPDFObject* keyword = ReadKeyword()) return keyword;
     if (c == '-' || c == '.' || IsDigit(c)) return ReadNumberOrReference();
+    // Only "true", "false" and "null" are keywords.
+    if (c == 't' || c == 'f' || c == 'n') {
+      if (TPDFObject* keyword = ReadKeyword()) return keyword;
+    }
     if (pos_ + 1 >= size_) return nullptr;
     if (c == '(') return ReadLiteralString();
     if (c == '<') return ReadHexString();
@@ -288,6 +294,19 @@ class TPDFParser {
   }
 
   double TokenValue(size_t start, size_t end) const {
+    // Integers, the most common numbers by far (references, offsets, page
+    // lists), are read in place; any other token as text.
+    if (end - start <= kDirectIntegerBytes) {
+      const bool negative = text_[start] == '-';
+      int64_t value = 0;
+      size_t i = negative ? start + 1 : start;
+      bool integer = i < end;
+      for (; integer && i < end; ++i) {
+        integer = IsDigit(text_[i]);
+        value = value * 10 + (text_[i] - '0');
+      }
+      if (integer) return static_cast<double>(negative ? -value : value);
+    }
     std::string token = text_.substr(start, end - start);
     if (token.front() == '.') token.insert(0, 1, '0');
     if (token.back() == '.') token += '0';

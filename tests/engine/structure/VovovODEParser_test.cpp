@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "structure/VovovODEStructure.h"
@@ -147,6 +148,32 @@ TEST(ParseObject, KindsAndValues) {
   EXPECT_EQ(dictionary->GetTypeName(), "Page");
   EXPECT_EQ(PDFCast<TPDFNull>(store.ParseObject("null"))->Kind(), '0');
   EXPECT_NE(PDFCast<TPDFNull>(store.ParseObject("")), nullptr);
+}
+
+// Integers are read in place up to sixteen bytes and as text beyond: both
+// give the double the text converts to, a rounded one past 2^53 included.
+TEST(ParseObject, IntegersOfEveryLengthReadAsTheirNearestDouble) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"0", 0},
+      {"-0", 0},  // no negative zero
+      {"007", 7},
+      {"-42", -42},
+      {"999999999999999", 999999999999999.0},
+      {"9007199254740993", 9007199254740992.0},     // sixteen digits, 2^53 + 1
+      {"-900719925474099", -900719925474099.0},     // sixteen bytes with the sign
+      {"12345678901234567", 12345678901234568.0},   // seventeen digits, read as text
+      {"-9007199254740993", -9007199254740992.0},   // seventeen bytes with the sign
+  };
+  for (const auto& c : cases) {
+    TPDFStructure store;
+    auto* number = PDFCast<TPDFNumeric>(store.ParseObject(c.text));
+    ASSERT_NE(number, nullptr) << c.text;
+    EXPECT_EQ(number->GetNumber(), c.value) << c.text;
+    EXPECT_EQ(std::signbit(number->GetNumber()), std::signbit(c.value)) << c.text;
+  }
 }
 
 TEST(ParseObject, UnreadItemsStayInTheStore) {
