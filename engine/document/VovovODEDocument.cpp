@@ -24,8 +24,8 @@ TPDFDocument::TPDFDocument()
 
 TPDFDocument::~TPDFDocument() = default;
 
-// The object-stream records go with the store: their stream objects and
-// offset tables are freed by Structure->Clear.
+// The object-stream records go with the store: their stream objects are
+// freed by Structure->Clear.
 void TPDFDocument::Clear() {
   Structure->Clear();
   ObjectStreams.clear();

@@ -138,8 +138,9 @@ class TPDFDocument {
   // For a file whose objects lie densely, the check RelocateXRefEntries
   // makes is made after BuildIndObjList, over the list in file order
   // (CheckHeadersInFileOrder): the pass reads the whole file in blocks, and
-  // it scans each object (TPDFScanIndex::ScanInPass) from the bytes read for
-  // its header, so the walks that follow the load read the file no more.
+  // unless ScanObjectsOnLoad is off it scans each object
+  // (TPDFScanIndex::ScanInPass) from the bytes read for its header, so the
+  // walks that follow the load read the file no more.
   // True when that check applies: the objects lie densely and no in-use
   // entry has a negative generation (the list leaves such entries out).
   bool ChecksHeadersInFileOrder() const;
@@ -412,6 +413,11 @@ class TPDFDocument {
   // The last SaveToFile gave the file the owner and group of the file it
   // replaced (true when there was none).
   bool SaveKeptOwner = true;
+  // The load's check of a densely packed file scans each object on the way
+  // for the walks to come (ChecksHeadersInFileOrder). A load that will not
+  // walk the document (the check of a file just written) turns this off and
+  // spares the memory of the scans. Kept when a load clears the document.
+  bool ScanObjectsOnLoad = true;
 };
 
 }  // namespace ostrinel

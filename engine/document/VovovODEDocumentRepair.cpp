@@ -201,7 +201,7 @@ bool TPDFDocument::CheckHeadersInFileOrder() {
         !HeaderAt(window, static_cast<size_t>(offset), obj.ObjectNumber, obj.Generation)) {
       return false;
     }
-    ScanIndex.ScanInPass(*this, obj, window);
+    if (ScanObjectsOnLoad) ScanIndex.ScanInPass(*this, obj, window);
   }
   return true;
 }

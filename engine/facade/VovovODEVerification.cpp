@@ -43,6 +43,9 @@ bool VerifyWrittenFile(const std::string& writtenPath, TPDFDocument& saved,
                        const std::vector<std::string>& absentKinds) {
   auto written = std::make_unique<TPDFDocument>();
   written->Password = saved.Password;
+  // Most checks read the catalog alone; a kind that walks the document
+  // scans what it passes.
+  written->ScanObjectsOnLoad = false;
   auto stream = OpenWideFileStream(
       PDFTextToWide(writtenPath),
       TVovovODEWideFileStream::kModeRead | TVovovODEWideFileStream::kShareRead);

@@ -315,6 +315,14 @@ TEST(DocumentLoadingTest, DenseFileObjectsAreScannedAsTheyAreChecked) {
     EXPECT_EQ(ScannedText(*doc, *doc->FindIndObj(4), extent->Begin, extent->End), ownBytes)
         << inObjectStream;
   }
+  // A load told not to scan checks the same way and leaves every object to
+  // the walks.
+  TPDFDocument unscanned;
+  unscanned.ScanObjectsOnLoad = false;
+  TVovovODEMemoryStream source(IndirectLengthFile(false));
+  ASSERT_TRUE(unscanned.LoadFromStream(source));
+  EXPECT_FALSE(unscanned.ScanIndex.CopyExtent(5).has_value());
+  EXPECT_TRUE(unscanned.ScanIndex.Scan(unscanned, 5).has_value());
 }
 
 }  // namespace
