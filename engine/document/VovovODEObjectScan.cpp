@@ -377,9 +377,6 @@ uint64_t NameBits(std::string_view name) {
 }
 
 std::vector<int32_t> ReferencesByContainer(const TPDFObjectScan& scan) {
-  // Mostly one container, or containers met one after the other: the order
-  // is the scan's, and an array of a million references needs no sort.
-  if (std::is_sorted(scan.Containers.begin(), scan.Containers.end())) return scan.References;
   std::vector<size_t> order(scan.References.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),

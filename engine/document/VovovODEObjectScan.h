@@ -67,7 +67,9 @@ constexpr size_t kTrackedNameLimit = 15;
 
 // References of scan in the order a depth-first walk of the parsed object
 // meets them: container by container in the order they open (a parent
-// before its children), each container's references in text order.
+// before its children), each container's references in text order. A scan
+// whose Containers are in ascending order holds them so already, and needs
+// no call.
 std::vector<int32_t> ReferencesByContainer(const TPDFObjectScan& scan);
 
 // Gives the value of the indirect object numbered objectNumber when it is an

@@ -15,15 +15,21 @@ namespace {
 // The value of an indirect /Length: the integer the object holds, -1 when it
 // holds anything else or does not exist.
 int64_t IndirectLength(TPDFDocument& document, int32_t objectNumber) {
-  TPDFIndObj* obj = document.FindIndObj(objectNumber);
-  if (obj == nullptr) return -1;
-  if (!obj->Parsed && !obj->InObjectStream)
-    return ScanIntegerObject(ObjectFileText(document, *obj));
-  auto* number = PDFCast<TPDFNumeric>(obj->GetObject());
+  if (auto length = UnparsedIndirectLength(document, objectNumber)) return *length;
+  auto* number = PDFCast<TPDFNumeric>(document.FindIndObj(objectNumber)->GetObject());
   return number != nullptr ? std::max<int64_t>(number->GetInteger(), -1) : -1;
 }
 
 }  // namespace
+
+std::optional<int64_t> UnparsedIndirectLength(const TPDFDocument& document,
+                                               int32_t objectNumber) {
+  TPDFIndObj scratch;
+  const TPDFIndObj* obj = document.PeekIndObj(objectNumber, scratch);
+  if (obj == nullptr) return -1;
+  if (obj->Parsed || obj->InObjectStream) return std::nullopt;
+  return ScanIntegerObject(ObjectFileText(document, *obj));
+}
 
 // Iterative, so that deep trees built in memory cannot exhaust the stack.
 void VisitObjectTree(TPDFObject* root, const std::function<void(TPDFObject*)>& visit) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,12 @@ TPDFObjectScan ScanIndObj(TPDFDocument& document, const TPDFIndObj& obj, std::st
 // The same with an indirect /Length given by lookup.
 TPDFObjectScan ScanIndObj(const TPDFDocument& document, const TPDFIndObj& obj,
                           std::string_view bytes, const TPDFLengthLookup& lookup);
+
+// The value of an indirect /Length told without parsing anything: the
+// integer that the unparsed object numbered objectNumber holds in the file,
+// -1 when it holds anything else or does not exist; nullopt when telling
+// would take a parse (the object is parsed, or lies in an object stream).
+std::optional<int64_t> UnparsedIndirectLength(const TPDFDocument& document, int32_t objectNumber);
 
 // How far past its extent an object's "endobj" is looked for. A table
 // offset that points early cuts the object before it by a few bytes; an

@@ -112,14 +112,9 @@ void TPDFScanIndex::ScanInPass(TPDFDocument& document, const TPDFIndObj& obj,
   document.FileData.PassedItem();
   bool needsParse = false;
   auto lookup = [&document, &needsParse](int32_t lengthNumber) -> int64_t {
-    TPDFIndObj scratch;
-    const TPDFIndObj* target = document.PeekIndObj(lengthNumber, scratch);
-    if (target == nullptr) return -1;
-    if (target->Parsed || target->InObjectStream) {
-      needsParse = true;
-      return -1;
-    }
-    return ScanIntegerObject(ObjectFileText(document, *target));
+    const std::optional<int64_t> length = UnparsedIndirectLength(document, lengthNumber);
+    needsParse = needsParse || !length;
+    return length.value_or(-1);
   };
   const auto begin = static_cast<size_t>(obj.TextOffset);
   const TPDFObjectScan scan =
@@ -140,7 +135,9 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& doc
 
 std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Keep(const TPDFIndObj& obj,
                                                            const TPDFObjectScan& scan) {
-  // Mostly the scan's order is the walk's already, and needs no copy.
+  // Mostly one container, or containers met one after the other: the scan's
+  // order is the walk's already, and an array of a million references needs
+  // neither a sort nor a copy.
   std::vector<int32_t> reordered;
   const bool inOrder = std::is_sorted(scan.Containers.begin(), scan.Containers.end());
   if (!inOrder) reordered = ReferencesByContainer(scan);
