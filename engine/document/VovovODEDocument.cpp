@@ -33,6 +33,7 @@ void TPDFDocument::Clear() {
   IndObjs.clear();
   IndObjPositions.clear();
   ScanIndex.Clear();
+  if (WalkMemo) *WalkMemo = TPDFWalkMemo();
   FileData.Clear();
   PageTree = std::make_unique<TPDFPageTree>(nullptr, &PageList);
   Fonts.clear();

@@ -17,6 +17,7 @@
 
 #include "document/VovovODEIndObjList.h"
 #include "document/VovovODEScanIndex.h"
+#include "document/VovovODEWalkMemo.h"
 #include "document/VovovODEXRefEntry.h"
 #include "support/VovovODEFileData.h"
 
@@ -375,6 +376,9 @@ class TPDFDocument {
   // Scans of unparsed objects, for the walks over the document; emptied
   // whenever the object list is.
   TPDFScanIndex ScanIndex;
+  // What walks learned of the document's shape, while a TPDFWalkMemoScope
+  // vouches that no object changes; nil otherwise. Emptied with ScanIndex.
+  std::unique_ptr<TPDFWalkMemo> WalkMemo;
   // The document trailer, an object of Structure; never nil outside a
   // cross-reference read.
   TPDFDictionary* Trailer = nullptr;

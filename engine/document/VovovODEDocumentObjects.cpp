@@ -112,6 +112,7 @@ void TPDFDocument::IndexIndObjs() {
   IndObjPositions.reserve(static_cast<size_t>(highest + 1) + kAddedObjectSlots);
   IndObjPositions.assign(static_cast<size_t>(highest + 1), -1);
   ScanIndex.Clear();
+  if (WalkMemo) *WalkMemo = TPDFWalkMemo();
   for (size_t i = 0; i < IndObjs.size(); ++i) {
     int32_t number = IndObjs.NumberAt(i);
     if (number < 0) continue;

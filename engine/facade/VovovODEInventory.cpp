@@ -2,6 +2,7 @@
 // document, its information entries, and the removal of every removable kind.
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEPageTree.h"
+#include "document/VovovODEWalkMemo.h"
 #include "facade/VovovODE.h"
 #include "facade/VovovODEGuarded.h"
 #include "inventory/VovovODEMetadataKinds.h"
@@ -13,6 +14,8 @@ std::vector<TPDFFinding> TVovovODE::ListFindings() {
     std::vector<TPDFFinding> findings;
     TPDFDocument* document = selectedDocument_;
     if (document == nullptr || !document->CanChangeObjects()) return findings;
+    // Finders only read: they share what their walks learn.
+    TPDFWalkMemoScope memo(*document);
     for (const TPDFMetadataKind& kind : MetadataKinds()) kind.Find(*document, findings);
     return findings;
   });

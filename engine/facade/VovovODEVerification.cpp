@@ -4,6 +4,7 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEPageTree.h"
+#include "document/VovovODEWalkMemo.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "support/VovovODEFiles.h"
 #include "support/VovovODEPDFText.h"
@@ -24,6 +25,7 @@ bool SamePages(TPDFDocument& written, TPDFDocument& saved) {
 bool HoldsNone(TPDFDocument& written, const std::vector<std::string>& absentKinds) {
   if (absentKinds.empty()) return true;
   if (!written.CanChangeObjects()) return false;
+  TPDFWalkMemoScope memo(written);
   for (const std::string& name : absentKinds) {
     const TPDFMetadataKind* kind = FindMetadataKind(name);
     if (kind == nullptr) return false;

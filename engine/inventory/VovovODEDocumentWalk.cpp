@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -122,6 +123,33 @@ bool TreeHoldsName(TPDFObject* root, std::span<const std::string_view> names) {
   return found;
 }
 
+// The NameBits of every name in the parsed tree of root, as a key or a
+// value, or'ed together: what its scan would give. All bits when the tree
+// is too large to look through.
+uint32_t TreeNameBits(TPDFObject* root) {
+  uint64_t bits = 0;
+  std::vector<TPDFObject*> pending{root};
+  size_t entered = 0;
+  for (; !pending.empty() && entered < kMaxContainersPerObject; ++entered) {
+    TPDFObject* obj = pending.back();
+    pending.pop_back();
+    if (auto* stream = PDFCast<TPDFStream>(obj)) obj = stream->GetDictionary();
+    if (auto* name = PDFCast<TPDFName>(obj)) {
+      bits |= NameBits(name->GetName());
+    } else if (auto* dict = PDFCast<TPDFDictionary>(obj)) {
+      TPDFName* key = nullptr;
+      TPDFObject* value = nullptr;
+      for (int i = 0; dict->GetEntry(i, key, value); ++i) {
+        bits |= NameBits(key->GetName());
+        pending.push_back(value);
+      }
+    } else if (auto* array = PDFCast<TPDFArray>(obj)) {
+      for (int i = 0; i < array->Count(); ++i) pending.push_back(array->GetItem(i));
+    }
+  }
+  return pending.empty() ? static_cast<uint32_t>(bits) : ~uint32_t{0};
+}
+
 // The names a finder reads, as NameBits, to rule objects out by their scan.
 // It rules nothing out in an encrypted document: an object left unparsed is
 // left encrypted, and the finders and the writer expect every object they
@@ -134,6 +162,12 @@ class TNameFilter {
   }
 
   bool Active() const { return !bits_.empty(); }
+  // Active, and every name has bits of its own: an object whose bits hold
+  // none of the names' bits holds none of the names.
+  bool Tracked() const {
+    return Active() && std::none_of(bits_.begin(), bits_.end(),
+                                    [](uint64_t name) { return name == 0; });
+  }
 
   // True when bits, the NameBits of a scan, may hold one of the names.
   bool MayHold(uint64_t bits) const {
@@ -162,6 +196,8 @@ constexpr std::string_view kAnnotsKey[] = {"Annots"};
 // interest a finder that looks only for those names (a finder reads a key
 // of the dictionary it is given, or a value one reference away, as an
 // indirect /Filter). Objects are entered in the same order either way.
+// With a walk memo, the first walk for names learns that order once, and
+// every walk for names goes down it instead of following references.
 class TReachableWalk {
  public:
   TReachableWalk(TPDFDocument& document, std::span<const std::string_view> names)
@@ -170,10 +206,27 @@ class TReachableWalk {
   void Run(const std::function<void(const TPDFReachedDictionary&)>& visit);
 
  private:
+  using TFollow = std::function<bool(int32_t number)>;
+  // Enters every object reachable from the trailer, in reference order.
+  // follow is asked first, and returns true when it pushed the object's
+  // references itself; otherwise the object is parsed and walked.
+  void Traverse(const std::function<void(const TPDFReachedDictionary&)>& visit,
+                const TFollow& follow);
+  // Parses the object numbered number, visits its dictionaries and pushes
+  // its references.
+  void Enter(int32_t number, TObjectTreeWalk& walk);
+  void LearnOrder(TPDFWalkMemo& memo);
+  void RunOverOrder(const TPDFWalkMemo& memo,
+                    const std::function<void(const TPDFReachedDictionary&)>& visit);
+  // True when the object numbered number can be passed by: scanned, and
+  // neither it nor an object it refers to may hold one of the names.
+  bool PassesBy(int32_t number);
   // True when the references of the object numbered number were followed
   // from its scan.
   bool FollowScanned(int32_t number);
   bool MayHoldName(int32_t number);
+  // What ReferentBits or'es into a memo entry for the referent number.
+  uint32_t ReferentBits(int32_t number);
 
   TPDFDocument& document_;
   std::span<const std::string_view> names_;
@@ -183,13 +236,26 @@ class TReachableWalk {
   std::vector<int32_t> pending_;
   // By object number: 0 not asked yet, 1 holds none of the names, 2 may.
   std::vector<uint8_t> mayHold_;
+  // ReferentBits of the referents that have no scan.
+  std::unordered_map<int32_t, uint32_t> parsedBits_;
 };
 
 void TReachableWalk::Run(const std::function<void(const TPDFReachedDictionary&)>& visit) {
-  CollectTrailerReferences(document_.Trailer, pending_);
-  std::reverse(pending_.begin(), pending_.end());
   // IndObjPositions runs up to the highest object number listed.
   highest_ = static_cast<int32_t>(std::max<size_t>(document_.IndObjPositions.size(), 1) - 1);
+  TPDFWalkMemo* memo = document_.WalkMemo.get();
+  if (memo == nullptr || !filter_.Tracked()) {
+    Traverse(visit, [this](int32_t number) { return FollowScanned(number); });
+    return;
+  }
+  if (!memo->OrderKnown) LearnOrder(*memo);
+  RunOverOrder(*memo, visit);
+}
+
+void TReachableWalk::Traverse(const std::function<void(const TPDFReachedDictionary&)>& visit,
+                              const TFollow& follow) {
+  CollectTrailerReferences(document_.Trailer, pending_);
+  std::reverse(pending_.begin(), pending_.end());
   entered_.assign(static_cast<size_t>(highest_) + 1, false);
   entered_[0] = true;
   if (int32_t encrypt = EncryptObjectNumber(document_); encrypt > 0 && encrypt <= highest_) {
@@ -202,20 +268,60 @@ void TReachableWalk::Run(const std::function<void(const TPDFReachedDictionary&)>
     if (number <= 0 || number > highest_ || entered_[static_cast<size_t>(number)]) continue;
     entered_[static_cast<size_t>(number)] = true;
     // A scan counts its own read of the file; a parse below reads it too.
-    if (FollowScanned(number)) continue;
-    document_.FileData.PassedItem();
-    TPDFIndObj* obj = document_.FindIndObj(number);
-    if (obj == nullptr) continue;
-    if (TPDFObject* parsed = PlainIndirect(document_, number)) {
-      // Reversed, so that the stack gives the objects in reference order.
-      const size_t noted = pending_.size();
-      walk.Walk(parsed, number, obj->Generation);
-      std::reverse(pending_.begin() + static_cast<std::ptrdiff_t>(noted), pending_.end());
-    }
+    if (!follow(number)) Enter(number, walk);
   }
 }
 
-bool TReachableWalk::FollowScanned(int32_t number) {
+void TReachableWalk::Enter(int32_t number, TObjectTreeWalk& walk) {
+  document_.FileData.PassedItem();
+  TPDFIndObj* obj = document_.FindIndObj(number);
+  if (obj == nullptr) return;
+  if (TPDFObject* parsed = PlainIndirect(document_, number)) {
+    // Reversed, so that the stack gives the objects in reference order.
+    const size_t noted = pending_.size();
+    walk.Walk(parsed, number, obj->Generation);
+    std::reverse(pending_.begin() + static_cast<std::ptrdiff_t>(noted), pending_.end());
+  }
+}
+
+// A walk that follows every scan and parses only the objects without one,
+// as every walk for names would parse them.
+void TReachableWalk::LearnOrder(TPDFWalkMemo& memo) {
+  const std::function<void(const TPDFReachedDictionary&)> ignore =
+      [](const TPDFReachedDictionary&) {};
+  Traverse(ignore, [this, &memo](int32_t number) {
+    auto scanned = document_.ScanIndex.Scan(document_, number);
+    if (!scanned) {
+      memo.ReachableOrder.push_back({number, ~uint32_t{0}});
+      return false;
+    }
+    auto bits = static_cast<uint32_t>(scanned->NameBits);
+    // Fetched anew each time: a referent's scan may move what the index keeps.
+    for (uint32_t i = 0; i < scanned->Count; ++i) {
+      bits |= ReferentBits(document_.ScanIndex.References(*scanned)[i]);
+    }
+    if (bits != 0) memo.ReachableOrder.push_back({number, bits});
+    std::span<const int32_t> references = document_.ScanIndex.References(*scanned);
+    pending_.insert(pending_.end(), references.rbegin(), references.rend());
+    return true;
+  });
+  memo.OrderKnown = true;
+}
+
+// The objects are those the walk above enters, in its order; each is
+// entered just as it would enter it, and what it refers to is already in
+// the order.
+void TReachableWalk::RunOverOrder(const TPDFWalkMemo& memo,
+                                  const std::function<void(const TPDFReachedDictionary&)>& visit) {
+  TObjectTreeWalk walk(visit, pending_);
+  for (const TPDFWalkMemo::TReachedObject& reached : memo.ReachableOrder) {
+    if (!filter_.MayHold(reached.NameBits) || PassesBy(reached.ObjectNumber)) continue;
+    Enter(reached.ObjectNumber, walk);
+    pending_.clear();
+  }
+}
+
+bool TReachableWalk::PassesBy(int32_t number) {
   if (!filter_.Active()) return false;
   auto scanned = document_.ScanIndex.Scan(document_, number);
   if (!scanned || filter_.MayHold(scanned->NameBits)) return false;
@@ -224,6 +330,12 @@ bool TReachableWalk::FollowScanned(int32_t number) {
   for (uint32_t i = 0; i < scanned->Count; ++i) {
     if (MayHoldName(document_.ScanIndex.References(*scanned)[i])) return false;
   }
+  return true;
+}
+
+bool TReachableWalk::FollowScanned(int32_t number) {
+  if (!PassesBy(number)) return false;
+  auto scanned = document_.ScanIndex.Scan(document_, number);
   std::span<const int32_t> references = document_.ScanIndex.References(*scanned);
   pending_.insert(pending_.end(), references.rbegin(), references.rend());
   return true;
@@ -245,6 +357,23 @@ bool TReachableWalk::MayHoldName(int32_t number) {
   return known == 2;
 }
 
+// As MayHoldName decides for every name at once; one the document does not
+// have holds none.
+uint32_t TReachableWalk::ReferentBits(int32_t number) {
+  if (number <= 0 || number > highest_) return 0;
+  if (auto scanned = document_.ScanIndex.Scan(document_, number)) {
+    return static_cast<uint32_t>(scanned->NameBits);
+  }
+  // A parsed referent (a page tree node, say) is often referred to by
+  // thousands of objects: its tree is looked through once.
+  auto [known, added] = parsedBits_.try_emplace(number, 0);
+  if (added) {
+    TPDFIndObj* obj = document_.FindIndObj(number);
+    known->second = obj != nullptr ? TreeNameBits(obj->GetObject()) : 0;
+  }
+  return known->second;
+}
+
 }  // namespace
 
 void VisitReachableDictionaries(TPDFDocument& document,
@@ -260,7 +389,9 @@ void VisitReachableDictionaries(TPDFDocument& document, std::span<const std::str
 // The keys that make a page tree node of a dictionary, or mark one as no page.
 constexpr std::string_view kNodeNames[] = {"Kids", "Pages"};
 
-std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document) {
+namespace {
+
+std::vector<TPDFPageEntry> ReadPageEntries(TPDFDocument& document) {
   std::vector<TPDFPageEntry> pages;
   const TNameFilter nodeNames(document, kNodeNames);
   std::unordered_set<const TPDFDictionary*> entered;
@@ -305,6 +436,18 @@ std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document) {
     for (int i = kids->Count() - 1; i >= 0; --i) pending.emplace_back(kids->GetItem(i), depth + 1);
   }
   return pages;
+}
+
+}  // namespace
+
+std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document) {
+  TPDFWalkMemo* memo = document.WalkMemo.get();
+  if (memo == nullptr) return ReadPageEntries(document);
+  if (!memo->PagesKnown) {
+    memo->Pages = ReadPageEntries(document);
+    memo->PagesKnown = true;
+  }
+  return memo->Pages;
 }
 
 TPDFDictionary* PageDictionary(TPDFDocument& document, const TPDFPageEntry& page) {

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/VovovODEWalkMemo.h"
+
 namespace ostrinel {
 
 class TPDFDictionary;
@@ -46,14 +48,6 @@ void VisitReachableDictionaries(TPDFDocument& document,
 // Every dictionary that holds one of names is visited, in the same order.
 void VisitReachableDictionaries(TPDFDocument& document, std::span<const std::string_view> names,
                                 const std::function<void(const TPDFReachedDictionary&)>& visit);
-
-// One leaf of the page tree: the number of its indirect object (0 for a
-// page written in place in /Kids) and its dictionary, nil for an indirect
-// page not parsed yet.
-struct TPDFPageEntry {
-  int32_t ObjectNumber = 0;
-  TPDFDictionary* Dictionary = nullptr;  // owned by the document's store
-};
 
 // The leaves of the page tree in page order (page 1 first). A /Pages node
 // met twice or nested deeper than the page tree allows is not entered

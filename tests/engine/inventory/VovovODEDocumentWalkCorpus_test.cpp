@@ -1,9 +1,11 @@
 // The finders walk the document for the names they read and leave the
 // objects that cannot hold them unparsed. Over the real PDFs of the corpus,
 // that must hide nothing: every kind finds the same, in the same order and
-// the same places, as when every reachable object was parsed beforehand.
+// the same places, as when every reachable object was parsed beforehand, and
+// as when the walks share what they learn.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,13 +20,21 @@
 namespace ostrinel {
 namespace {
 
+// How the finders walk: over scans, over objects all parsed beforehand, or
+// down the order a walk memo keeps for them (as an inventory does).
+enum class TWalks { kScans, kParsed, kMemo };
+
 // Each finding of every deep kind, one line each; empty when the file does
 // not load.
-std::string Findings(const std::string& bytes, bool parseEverythingFirst) {
+std::string Findings(const std::string& bytes, TWalks walks) {
   TPDFDocument doc;
   TVovovODEMemoryStream stream(bytes);
   if (!doc.LoadFromStream(stream)) return std::string();
-  if (parseEverythingFirst) VisitReachableDictionaries(doc, [](const TPDFReachedDictionary&) {});
+  if (walks == TWalks::kParsed) {
+    VisitReachableDictionaries(doc, [](const TPDFReachedDictionary&) {});
+  }
+  std::unique_ptr<TPDFWalkMemoScope> memo;
+  if (walks == TWalks::kMemo) memo = std::make_unique<TPDFWalkMemoScope>(doc);
   std::vector<TPDFFinding> findings;
   for (const TPDFMetadataKind& kind : test::DeepKinds()) kind.Find(doc, findings);
   std::string lines;
@@ -39,8 +49,9 @@ TEST(DocumentWalkCorpusTest, ScannedObjectsHideNothingFromTheFinders) {
   for (const testing::CorpusFile& file : corpus) {
     SCOPED_TRACE(file.path);
     std::string bytes = testing::ReadFile(file.path);
-    std::string keyed = Findings(bytes, false);
-    EXPECT_EQ(keyed, Findings(bytes, true));
+    std::string keyed = Findings(bytes, TWalks::kScans);
+    EXPECT_EQ(keyed, Findings(bytes, TWalks::kParsed));
+    EXPECT_EQ(keyed, Findings(bytes, TWalks::kMemo));
     compared += !keyed.empty();
   }
   RecordProperty("files with findings", compared);

@@ -184,15 +184,31 @@ TEST(DocumentWalkTest, AWalkForNamesParsesOnlyTheObjectsThatMayHoldThem) {
         seen += ObjectPlace(reached.ObjectNumber, reached.Generation) + ";";
     };
   };
-  std::string full, keyed;
+  std::string full;
   VisitReachableDictionaries(*Load(objects), read(full));
-  auto doc = Load(objects);
-  VisitReachableDictionaries(*doc, names, read(keyed));
   EXPECT_EQ(full, "object 1 0;object 5 0;object 6 0;object 18 0;object 13 0;");
-  EXPECT_EQ(keyed, full);
-  // (The load itself parsed the first page's content stream, 12.)
-  for (int32_t unparsed : {8, 9, 10}) {
-    EXPECT_FALSE(doc->FindIndObj(unparsed)->Parsed) << unparsed;
+  // With a walk memo, a walk for other names learns the order first, and
+  // the walk for names goes down it.
+  for (bool memo : {false, true}) {
+    SCOPED_TRACE(memo ? "with a walk memo" : "without");
+    auto doc = Load(objects);
+    std::unique_ptr<TPDFWalkMemoScope> scope;
+    if (memo) {
+      // A parsed referent has no scan: its names come from its tree.
+      doc->FindIndObj(7)->GetObject();
+      scope = std::make_unique<TPDFWalkMemoScope>(*doc);
+      const std::string_view other[] = {"PieceInfo"};
+      std::string none;
+      VisitReachableDictionaries(*doc, other, read(none));
+      EXPECT_TRUE(doc->WalkMemo->OrderKnown);
+    }
+    std::string keyed;
+    VisitReachableDictionaries(*doc, names, read(keyed));
+    EXPECT_EQ(keyed, full);
+    // (The load itself parsed the first page's content stream, 12.)
+    for (int32_t unparsed : {8, 9, 10}) {
+      EXPECT_FALSE(doc->FindIndObj(unparsed)->Parsed) << unparsed;
+    }
   }
 }
 
