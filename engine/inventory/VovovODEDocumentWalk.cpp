@@ -95,59 +95,52 @@ void CollectTrailerReferences(TPDFDictionary* trailer, std::vector<int32_t>& ref
   walk.Walk(trailer, 0, 0);
 }
 
-// True when the parsed tree of root holds one of names, as a key or a value.
-bool TreeHoldsName(TPDFObject* root, std::span<const std::string_view> names) {
-  bool found = false;
-  auto isWanted = [&names](const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  };
+// Calls use with every name in the parsed tree of root, as a key or a
+// value, until use returns false. False when it stopped early, or the tree
+// was too large to look through.
+bool ForEachNameInTree(TPDFObject* root, const std::function<bool(const std::string&)>& use) {
   std::vector<TPDFObject*> pending{root};
-  for (size_t entered = 0; !found && !pending.empty() && entered < kMaxContainersPerObject;
-       ++entered) {
+  for (size_t entered = 0; !pending.empty(); ++entered) {
+    if (entered == kMaxContainersPerObject) return false;
     TPDFObject* obj = pending.back();
     pending.pop_back();
     if (auto* stream = PDFCast<TPDFStream>(obj)) obj = stream->GetDictionary();
     if (auto* name = PDFCast<TPDFName>(obj)) {
-      found = isWanted(name->GetName());
-    } else if (auto* dict = PDFCast<TPDFDictionary>(obj)) {
-      TPDFName* key = nullptr;
-      TPDFObject* value = nullptr;
-      for (int i = 0; !found && dict->GetEntry(i, key, value); ++i) {
-        found = isWanted(key->GetName());
-        pending.push_back(value);
-      }
-    } else if (auto* array = PDFCast<TPDFArray>(obj)) {
-      for (int i = 0; i < array->Count(); ++i) pending.push_back(array->GetItem(i));
-    }
-  }
-  return found;
-}
-
-// The NameBits of every name in the parsed tree of root, as a key or a
-// value, or'ed together: what its scan would give. All bits when the tree
-// is too large to look through.
-uint32_t TreeNameBits(TPDFObject* root) {
-  uint64_t bits = 0;
-  std::vector<TPDFObject*> pending{root};
-  size_t entered = 0;
-  for (; !pending.empty() && entered < kMaxContainersPerObject; ++entered) {
-    TPDFObject* obj = pending.back();
-    pending.pop_back();
-    if (auto* stream = PDFCast<TPDFStream>(obj)) obj = stream->GetDictionary();
-    if (auto* name = PDFCast<TPDFName>(obj)) {
-      bits |= NameBits(name->GetName());
+      if (!use(name->GetName())) return false;
     } else if (auto* dict = PDFCast<TPDFDictionary>(obj)) {
       TPDFName* key = nullptr;
       TPDFObject* value = nullptr;
       for (int i = 0; dict->GetEntry(i, key, value); ++i) {
-        bits |= NameBits(key->GetName());
+        if (!use(key->GetName())) return false;
         pending.push_back(value);
       }
     } else if (auto* array = PDFCast<TPDFArray>(obj)) {
       for (int i = 0; i < array->Count(); ++i) pending.push_back(array->GetItem(i));
     }
   }
-  return pending.empty() ? static_cast<uint32_t>(bits) : ~uint32_t{0};
+  return true;
+}
+
+// True when the parsed tree of root holds one of names.
+bool TreeHoldsName(TPDFObject* root, std::span<const std::string_view> names) {
+  bool found = false;
+  ForEachNameInTree(root, [&](const std::string& name) {
+    found = std::find(names.begin(), names.end(), name) != names.end();
+    return !found;
+  });
+  return found;
+}
+
+// The NameBits of every name in the parsed tree of root, or'ed together:
+// what its scan would give. All bits when the tree is too large to look
+// through.
+uint32_t TreeNameBits(TPDFObject* root) {
+  uint64_t bits = 0;
+  const bool whole = ForEachNameInTree(root, [&bits](const std::string& name) {
+    bits |= NameBits(name);
+    return true;
+  });
+  return whole ? static_cast<uint32_t>(bits) : ~uint32_t{0};
 }
 
 // The names a finder reads, as NameBits, to rule objects out by their scan.
@@ -225,7 +218,7 @@ class TReachableWalk {
   // from its scan.
   bool FollowScanned(int32_t number);
   bool MayHoldName(int32_t number);
-  // What ReferentBits or'es into a memo entry for the referent number.
+  // The bits a memo entry takes from the referent numbered number.
   uint32_t ReferentBits(int32_t number);
 
   TPDFDocument& document_;
