@@ -46,6 +46,8 @@ void VisitReachableDictionaries(TPDFDocument& document,
 // (as a key or a value, or one reference away): dictionaries that cannot
 // hold any of them may be left out, and the objects holding them unparsed.
 // Every dictionary that holds one of names is visited, in the same order.
+// Under a TPDFWalkMemoScope the first such walk learns the order of the
+// objects, and the walks after it go down that order.
 void VisitReachableDictionaries(TPDFDocument& document, std::span<const std::string_view> names,
                                 const std::function<void(const TPDFReachedDictionary&)>& visit);
 
@@ -53,7 +55,7 @@ void VisitReachableDictionaries(TPDFDocument& document, std::span<const std::str
 // met twice or nested deeper than the page tree allows is not entered
 // again, so hostile trees end; a page listed twice is listed once. A leaf
 // whose scan shows a dictionary without /Kids or /Pages is listed without
-// being parsed.
+// being parsed. Under a TPDFWalkMemoScope the pages are listed once.
 std::vector<TPDFPageEntry> ListPageEntries(TPDFDocument& document);
 
 // The dictionary of page, parsed and made plain like the objects above when
