@@ -93,10 +93,16 @@ std::string_view TPDFScanIndex::FileBytes(TPDFDocument& document, const TPDFIndO
   return window_->Ahead(begin, begin + bytes.size());
 }
 
+// The slots keep the room the object index keeps: the few objects a load
+// or a command adds (a page's missing content stream, say) then fit
+// without moving millions of slots into a block twice their size.
 void TPDFScanIndex::CoverNumbers(const TPDFDocument& document) {
-  if (slots_.size() < document.IndObjPositions.size()) {
-    slots_.resize(document.IndObjPositions.size());
+  const size_t numbers = document.IndObjPositions.size();
+  if (slots_.size() >= numbers) return;
+  if (slots_.capacity() < numbers) {
+    slots_.reserve(std::max(numbers, document.IndObjPositions.capacity()));
   }
+  slots_.resize(numbers);
 }
 
 void TPDFScanIndex::ScanInPass(TPDFDocument& document, const TPDFIndObj& obj,

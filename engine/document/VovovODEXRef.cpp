@@ -220,6 +220,8 @@ TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
       int64_t offset = EntryField(block.substr(pos, 10));
       auto generation = static_cast<int32_t>(EntryField(block.substr(pos + 11, 5)));
       Report(first + k, offset, block[pos + 17], generation);
+    } else if (OnEntryPassed) {
+      OnEntryPassed();
     }
     pos += kEntryBodyBytes;
     while (pos < block.size() && IsTableBlank(block[pos])) ++pos;

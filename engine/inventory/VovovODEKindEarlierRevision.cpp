@@ -27,9 +27,10 @@ struct TSections {
 
 // Reads the cross-reference chain of the file again, noting each section.
 // A hybrid file's /XRefStm stream belongs to the section that names it.
-TSections ReadSections(std::string_view file) {
+TSections ReadSections(TVovovODEFileData& file) {
   TSections sections;
   TPDFXRefReader reader(file);
+  reader.OnEntryPassed = [&file] { file.PassedItem(); };
   reader.OnSection = [&sections](int64_t offset) {
     if (offset >= 0) sections.Read.insert(offset);
     if (offset < 0) sections.Read.erase(-offset);
@@ -48,8 +49,9 @@ TSections ReadSections(std::string_view file) {
 // The offsets of the revisions' sections, oldest first. A linearized file's
 // first-page section is no revision of its own: it and the main section at
 // the end together make the first revision.
-std::vector<int64_t> RevisionSections(std::string_view file) {
-  TSections sections = ReadSections(file);
+std::vector<int64_t> RevisionSections(TVovovODEFileData& data) {
+  TSections sections = ReadSections(data);
+  const std::string_view file = data.View();
   std::vector<int64_t> revisions;
   for (int64_t offset : sections.Read) {
     if (sections.Streams.count(offset) == 0) revisions.push_back(offset);
@@ -65,7 +67,7 @@ std::vector<int64_t> RevisionSections(std::string_view file) {
 // the bytes it spans: up to the "%%EOF" after its section.
 void FindEarlierRevision(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
   std::string_view file = document.FileData;
-  std::vector<int64_t> sections = RevisionSections(file);
+  std::vector<int64_t> sections = RevisionSections(document.FileData);
   const size_t count = sections.size();
   for (size_t i = 0; i + 1 < count; ++i) {
     size_t end = file.find("%%EOF", static_cast<size_t>(sections[i]));

@@ -117,6 +117,12 @@ TEST(ReadSectionTest, ReadsClassicTablesInEveryEntryForm) {
     EXPECT_EQ(recorder.entries, cases[i].expected) << cases[i].shows;
     ASSERT_EQ(recorder.trailers.size(), 1u) << cases[i].shows;
     EXPECT_EQ(recorder.trailers[0], "<<\n/Size 3\n>>\n") << cases[i].shows;
+    // A reader after the sections alone passes the same entries over.
+    TPDFXRefReader passing(file);
+    size_t passed = 0;
+    passing.OnEntryPassed = [&passed] { ++passed; };
+    EXPECT_TRUE(passing.ReadSection(9)) << cases[i].shows;
+    EXPECT_EQ(passed, cases[i].expected.size()) << cases[i].shows;
   }
 }
 
