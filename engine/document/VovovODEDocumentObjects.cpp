@@ -106,10 +106,7 @@ void TPDFDocument::BuildIndObjList() {
 void TPDFDocument::IndexIndObjs() {
   int32_t highest = -1;
   for (size_t i = 0; i < IndObjs.size(); ++i) highest = std::max(highest, IndObjs.NumberAt(i));
-  // The few objects a command adds (a content stream, a packet) fit
-  // without moving an index of millions of slots to twice its size.
-  constexpr size_t kAddedObjectSlots = 16;
-  IndObjPositions.reserve(static_cast<size_t>(highest + 1) + kAddedObjectSlots);
+  IndObjPositions.reserve(static_cast<size_t>(highest + 1) + kAddedObjectRoom);
   IndObjPositions.assign(static_cast<size_t>(highest + 1), -1);
   ScanIndex.Clear();
   if (WalkMemo) *WalkMemo = TPDFWalkMemo();

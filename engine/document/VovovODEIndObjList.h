@@ -19,6 +19,13 @@ namespace ostrinel {
 
 class TPDFDocument;
 
+// Room kept in the arrays of one item per object (the entries, the object
+// index, the scan slots) for the few objects a load or a command adds: a
+// page's missing content stream, an information dictionary, a packet. They
+// then fit without moving an array of millions of items into a block twice
+// its size, which for a moment holds both.
+inline constexpr std::size_t kAddedObjectRoom = 16;
+
 class TPDFIndObjList {
  public:
   TPDFIndObjList();

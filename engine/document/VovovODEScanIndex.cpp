@@ -93,9 +93,7 @@ std::string_view TPDFScanIndex::FileBytes(TPDFDocument& document, const TPDFIndO
   return window_->Ahead(begin, begin + bytes.size());
 }
 
-// The slots keep the room the object index keeps: the few objects a load
-// or a command adds (a page's missing content stream, say) then fit
-// without moving millions of slots into a block twice their size.
+// The slots keep the room the object index keeps (kAddedObjectRoom).
 void TPDFScanIndex::CoverNumbers(const TPDFDocument& document) {
   const size_t numbers = document.IndObjPositions.size();
   if (slots_.size() >= numbers) return;
