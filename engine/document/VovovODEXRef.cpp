@@ -220,11 +220,11 @@ TPDFXRefReader::TSubsection TPDFXRefReader::ReadTableSubsection(int64_t& p) {
       int64_t offset = EntryField(block.substr(pos, 10));
       auto generation = static_cast<int32_t>(EntryField(block.substr(pos + 11, 5)));
       Report(first + k, offset, block[pos + 17], generation);
-    } else if (OnEntryPassed) {
-      OnEntryPassed();
     }
+    const size_t entry = pos;
     pos += kEntryBodyBytes;
     while (pos < block.size() && IsTableBlank(block[pos])) ++pos;
+    if (!OnEntry && OnEntryPassed) OnEntryPassed(pos - entry);
   }
   p += static_cast<int64_t>(pos);
   return TSubsection::kRead;

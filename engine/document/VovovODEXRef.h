@@ -58,10 +58,10 @@ class TPDFXRefReader {
 
   // Without an entry handler the entries are not read, only passed over.
   EntryHandler OnEntry;
-  // Called for each entry of a table passed over unread, so that a reader
-  // of a mapped file's sections alone can release the pages it went through
-  // (a table of a million entries is 20 MB).
-  std::function<void()> OnEntryPassed;
+  // Called for each entry of a table passed over unread, with the bytes it
+  // took, so that a reader of a mapped file's sections alone can release
+  // the pages it went through (a table of a million entries is 20 MB).
+  std::function<void(std::size_t bytes)> OnEntryPassed;
   TrailerHandler OnTrailer;
   SectionHandler OnSection;
   CountHandler OnEntryCount;

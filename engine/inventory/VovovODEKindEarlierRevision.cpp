@@ -30,7 +30,7 @@ struct TSections {
 TSections ReadSections(TVovovODEFileData& file) {
   TSections sections;
   TPDFXRefReader reader(file);
-  reader.OnEntryPassed = [&file] { file.PassedItem(); };
+  reader.OnEntryPassed = [&file](size_t bytes) { file.PassedBytes(bytes); };
   reader.OnSection = [&sections](int64_t offset) {
     if (offset >= 0) sections.Read.insert(offset);
     if (offset < 0) sections.Read.erase(-offset);

@@ -101,6 +101,8 @@ bool TVovovODEFileData::MapFile(int handle, std::int64_t from) {
 
 void TVovovODEFileData::Clear() {
   itemsPerRelease_ = kItemsPerPageRelease;
+  passedBytes_ = 0;
+  bytesPerRelease_ = kResidentBudget;
   view_ = std::string_view();
   viewStart_ = 0;
   owner_.reset();
@@ -117,6 +119,7 @@ void TVovovODEFileData::PlanPageReleases(std::uint64_t itemCount) {
   const std::uint64_t perItem = std::clamp<std::uint64_t>(share, 1, kFaultAroundBytes);
   itemsPerRelease_ = static_cast<std::uint32_t>(
       std::clamp<std::uint64_t>(kResidentBudget / perItem, 1, kItemsPerPageRelease));
+  bytesPerRelease_ = itemsPerRelease_ * perItem;
 }
 
 void TVovovODEFileData::ReleasePages() {

@@ -43,6 +43,18 @@ class TVovovODEFileData {
   void PassedItem() {
     if (++passedItems_ % itemsPerRelease_ == 0) ReleasePages();
   }
+  // As PassedItem, for a pass over bytes that lie together (the entries of
+  // a table, passed over a second time): releases the pages once the bytes
+  // passed add up to what the items between two releases are planned to
+  // bring in. A release advises the whole map, which costs more the larger
+  // the file: counting a table's entries as items would release every few
+  // entries of a very large file of few objects.
+  void PassedBytes(std::uint64_t count) {
+    passedBytes_ += count;
+    if (passedBytes_ < bytesPerRelease_) return;
+    passedBytes_ = 0;
+    ReleasePages();
+  }
   static constexpr std::uint32_t kItemsPerPageRelease = 4096;
   // Sets how many items pass between releases for itemCount items spread
   // over the data: as many as bring about kResidentBudget into memory, each
@@ -50,9 +62,11 @@ class TVovovODEFileData {
   // for one read (kFaultAroundBytes: a whole large folio of the page cache
   // when the file was read before), whichever is less. Items of a few bytes
   // each keep kItemsPerPageRelease; a few objects far apart in a very large
-  // file release far more often.
+  // file release far more often. PassedBytes releases after as many bytes
+  // as those items are counted at.
   void PlanPageReleases(std::uint64_t itemCount);
   std::uint32_t ItemsPerRelease() const { return itemsPerRelease_; }
+  std::uint64_t BytesPerRelease() const { return bytesPerRelease_; }
   static constexpr std::uint64_t kResidentBudget = std::uint64_t{16} << 20;
   static constexpr std::uint64_t kFaultAroundBytes = std::uint64_t{2} << 20;
 
@@ -81,6 +95,8 @@ class TVovovODEFileData {
   std::string_view view_;
   std::uint32_t passedItems_ = 0;
   std::uint32_t itemsPerRelease_ = kItemsPerPageRelease;
+  std::uint64_t passedBytes_ = 0;
+  std::uint64_t bytesPerRelease_ = kResidentBudget;
   // File offset of view_'s first byte.
   std::int64_t viewStart_ = 0;
 };

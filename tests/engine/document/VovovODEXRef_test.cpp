@@ -88,27 +88,33 @@ TEST(ReadSectionTest, ReadsClassicTablesInEveryEntryForm) {
     const char* shows;
     std::string table;
     Entries expected;
+    size_t entryBytes;  // the bytes of the entries and the blanks after them
   } cases[] = {
       {"xref-20-byte-entries",
        "xref\n0 3\n" + TableEntry(0, 65535, 'f') + TableEntry(17, 0, 'n') + TableEntry(81, 2, 'n'),
-       {"0:0:f:65535", "1:17:n:0", "2:81:n:2"}},
+       {"0:0:f:65535", "1:17:n:0", "2:81:n:2"},
+       60},
       {"xref-19-byte-entries-lf",
        "xref\n0 3\n" + TableEntry(0, 65535, 'f', "\n") + TableEntry(17, 0, 'n', "\n") +
            TableEntry(81, 2, 'n', "\n"),
-       {"0:0:f:65535", "1:17:n:0", "2:81:n:2"}},
+       {"0:0:f:65535", "1:17:n:0", "2:81:n:2"},
+       57},
       {"xref-19-byte-entries-cr",
        "xref\r0 2\r" + TableEntry(0, 65535, 'f', "\r") + TableEntry(17, 0, 'n', "\r"),
-       {"0:0:f:65535", "1:17:n:0"}},
+       {"0:0:f:65535", "1:17:n:0"},
+       38},
       {"xref-two-subsections",
        "xref\n0 1\n" + TableEntry(0, 65535, 'f') + "5 2\n" + TableEntry(300, 0, 'n') +
            TableEntry(400, 1, 'n'),
-       {"0:0:f:65535", "5:300:n:0", "6:400:n:1"}},
+       {"0:0:f:65535", "5:300:n:0", "6:400:n:1"},
+       60},
       // A count of 0 ends the subsections.
-      {"xref-empty-subsection", "xref\n0 0\n", {}},
+      {"xref-empty-subsection", "xref\n0 0\n", {}, 0},
       // Offsets above 32 bits.
       {"xref-offset-past-4-gib",
        "xref\n7 1\n" + TableEntry(6000000000, 0, 'n'),
-       {"7:6000000000:n:0"}},
+       {"7:6000000000:n:0"},
+       20},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::string file = "%PDF-1.4\n" + cases[i].table + trailer;
@@ -117,12 +123,17 @@ TEST(ReadSectionTest, ReadsClassicTablesInEveryEntryForm) {
     EXPECT_EQ(recorder.entries, cases[i].expected) << cases[i].shows;
     ASSERT_EQ(recorder.trailers.size(), 1u) << cases[i].shows;
     EXPECT_EQ(recorder.trailers[0], "<<\n/Size 3\n>>\n") << cases[i].shows;
-    // A reader after the sections alone passes the same entries over.
+    // A reader after the sections alone passes the same entries over, and
+    // the bytes they take.
     TPDFXRefReader passing(file);
-    size_t passed = 0;
-    passing.OnEntryPassed = [&passed] { ++passed; };
+    size_t passed = 0, bytes = 0;
+    passing.OnEntryPassed = [&](size_t entryBytes) {
+      ++passed;
+      bytes += entryBytes;
+    };
     EXPECT_TRUE(passing.ReadSection(9)) << cases[i].shows;
     EXPECT_EQ(passed, cases[i].expected.size()) << cases[i].shows;
+    EXPECT_EQ(bytes, cases[i].entryBytes) << cases[i].shows;
   }
 }
 

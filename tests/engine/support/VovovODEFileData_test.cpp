@@ -106,26 +106,31 @@ TEST(FileDataTest, BytesInMemoryHaveNoFile) {
 }
 
 // A few objects far apart release the pages often; many small ones keep the
-// usual count.
+// usual count. A pass over bytes that lie together releases after as many
+// bytes as the items between two releases are counted at.
 TEST(FileDataTest, PlansReleasesByTheBytesEachItemBringsIn) {
+  constexpr uint64_t kBudget = TVovovODEFileData::kResidentBudget;
   struct Case {
     size_t bytes;
     uint64_t items;
     uint32_t perRelease;
+    uint64_t bytesPerRelease;
   } cases[] = {
-      {1 << 20, 4, 64},       // 256 KiB each
-      {8 << 20, 2, 8},        // 4 MiB apart: a large folio of 2 MiB each
-      {8 << 20, 1024, 2048},  // 8 KiB each
-      {1 << 20, 1000000, TVovovODEFileData::kItemsPerPageRelease},
-      {1 << 10, 0, TVovovODEFileData::kItemsPerPageRelease},
+      {1 << 20, 4, 64, kBudget},       // 256 KiB each
+      {8 << 20, 2, 8, kBudget},        // 4 MiB apart: a large folio of 2 MiB each
+      {8 << 20, 1024, 2048, kBudget},  // 8 KiB each
+      {1 << 20, 1000000, TVovovODEFileData::kItemsPerPageRelease, 4096},  // a byte each
+      {1 << 10, 0, TVovovODEFileData::kItemsPerPageRelease, 4096 * 1024},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     TVovovODEFileData data;
     data = std::string(cases[i].bytes, ' ');
     data.PlanPageReleases(cases[i].items);
     EXPECT_EQ(data.ItemsPerRelease(), cases[i].perRelease) << "row " << i;
+    EXPECT_EQ(data.BytesPerRelease(), cases[i].bytesPerRelease) << "row " << i;
     data.Clear();
     EXPECT_EQ(data.ItemsPerRelease(), TVovovODEFileData::kItemsPerPageRelease) << "row " << i;
+    EXPECT_EQ(data.BytesPerRelease(), kBudget) << "row " << i;
   }
 }
 
