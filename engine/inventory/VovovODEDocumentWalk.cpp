@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -95,52 +96,31 @@ void CollectTrailerReferences(TPDFDictionary* trailer, std::vector<int32_t>& ref
   walk.Walk(trailer, 0, 0);
 }
 
-// Calls use with every name in the parsed tree of root, as a key or a
-// value, until use returns false. False when it stopped early, or the tree
-// was too large to look through.
-bool ForEachNameInTree(TPDFObject* root, const std::function<bool(const std::string&)>& use) {
+// The NameBits of every name in the parsed tree of root, as a key or a
+// value, or'ed together: what its scan would give. All bits when the tree
+// is too large to look through.
+uint32_t TreeNameBits(TPDFObject* root) {
+  uint64_t bits = 0;
   std::vector<TPDFObject*> pending{root};
   for (size_t entered = 0; !pending.empty(); ++entered) {
-    if (entered == kMaxContainersPerObject) return false;
+    if (entered == kMaxContainersPerObject) return ~uint32_t{0};
     TPDFObject* obj = pending.back();
     pending.pop_back();
     if (auto* stream = PDFCast<TPDFStream>(obj)) obj = stream->GetDictionary();
     if (auto* name = PDFCast<TPDFName>(obj)) {
-      if (!use(name->GetName())) return false;
+      bits |= NameBits(name->GetName());
     } else if (auto* dict = PDFCast<TPDFDictionary>(obj)) {
       TPDFName* key = nullptr;
       TPDFObject* value = nullptr;
       for (int i = 0; dict->GetEntry(i, key, value); ++i) {
-        if (!use(key->GetName())) return false;
+        bits |= NameBits(key->GetName());
         pending.push_back(value);
       }
     } else if (auto* array = PDFCast<TPDFArray>(obj)) {
       for (int i = 0; i < array->Count(); ++i) pending.push_back(array->GetItem(i));
     }
   }
-  return true;
-}
-
-// True when the parsed tree of root holds one of names.
-bool TreeHoldsName(TPDFObject* root, std::span<const std::string_view> names) {
-  bool found = false;
-  ForEachNameInTree(root, [&](const std::string& name) {
-    found = std::find(names.begin(), names.end(), name) != names.end();
-    return !found;
-  });
-  return found;
-}
-
-// The NameBits of every name in the parsed tree of root, or'ed together:
-// what its scan would give. All bits when the tree is too large to look
-// through.
-uint32_t TreeNameBits(TPDFObject* root) {
-  uint64_t bits = 0;
-  const bool whole = ForEachNameInTree(root, [&bits](const std::string& name) {
-    bits |= NameBits(name);
-    return true;
-  });
-  return whole ? static_cast<uint32_t>(bits) : ~uint32_t{0};
+  return static_cast<uint32_t>(bits);
 }
 
 // The names a finder reads, as NameBits, to rule objects out by their scan.
@@ -194,7 +174,7 @@ constexpr std::string_view kAnnotsKey[] = {"Annots"};
 class TReachableWalk {
  public:
   TReachableWalk(TPDFDocument& document, std::span<const std::string_view> names)
-      : document_(document), names_(names), filter_(document, names) {}
+      : document_(document), filter_(document, names) {}
 
   void Run(const std::function<void(const TPDFReachedDictionary&)>& visit);
 
@@ -211,25 +191,26 @@ class TReachableWalk {
   void LearnOrder(TPDFWalkMemo& memo);
   void RunOverOrder(const TPDFWalkMemo& memo,
                     const std::function<void(const TPDFReachedDictionary&)>& visit);
-  // True when the object numbered number can be passed by: scanned, and
-  // neither it nor an object it refers to may hold one of the names.
-  bool PassesBy(int32_t number);
+  // The scan of the object numbered number when the object can be passed
+  // by: scanned, and neither it nor an object it refers to may hold one of
+  // the names; nullopt otherwise.
+  std::optional<TPDFScanIndex::TScanned> PassingScan(int32_t number);
   // True when the references of the object numbered number were followed
   // from its scan.
   bool FollowScanned(int32_t number);
   bool MayHoldName(int32_t number);
-  // The bits a memo entry takes from the referent numbered number.
+  // The NameBits of the object numbered number, from its scan or, parsed,
+  // from its tree; 0 for a number the document does not have.
   uint32_t ReferentBits(int32_t number);
 
   TPDFDocument& document_;
-  std::span<const std::string_view> names_;
   TNameFilter filter_;
   int32_t highest_ = 0;
   std::vector<bool> entered_;
   std::vector<int32_t> pending_;
   // By object number: 0 not asked yet, 1 holds none of the names, 2 may.
   std::vector<uint8_t> mayHold_;
-  // ReferentBits of the referents that have no scan.
+  // ReferentBits of the objects that have no scan.
   std::unordered_map<int32_t, uint32_t> parsedBits_;
 };
 
@@ -308,50 +289,43 @@ void TReachableWalk::RunOverOrder(const TPDFWalkMemo& memo,
                                   const std::function<void(const TPDFReachedDictionary&)>& visit) {
   TObjectTreeWalk walk(visit, pending_);
   for (const TPDFWalkMemo::TReachedObject& reached : memo.ReachableOrder) {
-    if (!filter_.MayHold(reached.NameBits) || PassesBy(reached.ObjectNumber)) continue;
+    if (!filter_.MayHold(reached.NameBits) || PassingScan(reached.ObjectNumber)) continue;
     Enter(reached.ObjectNumber, walk);
     pending_.clear();
   }
 }
 
-bool TReachableWalk::PassesBy(int32_t number) {
-  if (!filter_.Active()) return false;
+std::optional<TPDFScanIndex::TScanned> TReachableWalk::PassingScan(int32_t number) {
+  if (!filter_.Active()) return std::nullopt;
   auto scanned = document_.ScanIndex.Scan(document_, number);
-  if (!scanned || filter_.MayHold(scanned->NameBits)) return false;
+  if (!scanned || filter_.MayHold(scanned->NameBits)) return std::nullopt;
   // The references are fetched anew each time: the look at a referent may
   // scan it, and the index then moves what it keeps.
   for (uint32_t i = 0; i < scanned->Count; ++i) {
-    if (MayHoldName(document_.ScanIndex.References(*scanned)[i])) return false;
+    if (MayHoldName(document_.ScanIndex.References(*scanned)[i])) return std::nullopt;
   }
-  return true;
+  return scanned;
 }
 
 bool TReachableWalk::FollowScanned(int32_t number) {
-  if (!PassesBy(number)) return false;
-  auto scanned = document_.ScanIndex.Scan(document_, number);
+  const auto scanned = PassingScan(number);
+  if (!scanned) return false;
   std::span<const int32_t> references = document_.ScanIndex.References(*scanned);
   pending_.insert(pending_.end(), references.rbegin(), references.rend());
   return true;
 }
 
+// Reached only once the object holding the reference may not hold a name,
+// so every name has bits of its own (TNameFilter::MayHold holds for any
+// bits when one has none).
 bool TReachableWalk::MayHoldName(int32_t number) {
   if (number <= 0 || number > highest_) return false;
   if (mayHold_.empty()) mayHold_.assign(static_cast<size_t>(highest_) + 1, 0);
   uint8_t& known = mayHold_[static_cast<size_t>(number)];
-  if (known == 0) {
-    bool may = false;
-    if (auto scanned = document_.ScanIndex.Scan(document_, number)) {
-      may = filter_.MayHold(scanned->NameBits);
-    } else if (TPDFIndObj* obj = document_.FindIndObj(number)) {
-      may = TreeHoldsName(obj->GetObject(), names_);
-    }
-    known = may ? 2 : 1;
-  }
+  if (known == 0) known = filter_.MayHold(ReferentBits(number)) ? 2 : 1;
   return known == 2;
 }
 
-// As MayHoldName decides for every name at once; one the document does not
-// have holds none.
 uint32_t TReachableWalk::ReferentBits(int32_t number) {
   if (number <= 0 || number > highest_) return 0;
   if (auto scanned = document_.ScanIndex.Scan(document_, number)) {
