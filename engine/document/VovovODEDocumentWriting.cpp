@@ -359,7 +359,7 @@ bool TDocumentWriter::WriteObject(size_t index, TOutput& out) {
 // when it found them, so the copy reads no page of the source, else from a
 // scan now. Empty when the object is not whole there.
 TSourceText TDocumentWriter::SourceText(const TPDFIndObj& obj) {
-  if (auto extent = document_.ScanIndex.CopyExtent(obj.ObjectNumber)) {
+  if (auto extent = document_.ScanIndex.CopyExtent(obj)) {
     return {ScannedText(document_, obj, extent->Begin, extent->End), extent->EndsWithLineEnd};
   }
   TPDFObjectScan scan = ScanIndObj(document_, obj);

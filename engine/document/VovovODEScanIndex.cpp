@@ -58,17 +58,18 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Scan(TPDFDocument& documen
   // Objects added since are numbered past the rest; what was scanned stays.
   if (slots_.size() < document.IndObjPositions.size()) CoverNumbers(document);
   const TSlot& slot = slots_[number];
-  if (slot.Count == kNotScanned) {
+  if (slot.State == kNotScanned) {
     TPDFIndObj scratch;
     return ScanOnce(document, document.IndObjs.Peek(static_cast<size_t>(position), scratch));
   }
-  if (slot.Count == kUnusable) return std::nullopt;
+  if (slot.State == kUnusable) return std::nullopt;
   return Scanned(slot);
 }
 
-TPDFScanIndex::TScanned TPDFScanIndex::Scanned(const TSlot& slot) {
+TPDFScanIndex::TScanned TPDFScanIndex::Scanned(const TSlot& slot) const {
   const uint64_t names = slot.NameBits == kEveryName ? ~uint64_t{0} : slot.NameBits;
-  return TScanned{names, slot.First, slot.Count, slot.Dictionary != 0};
+  const auto count = static_cast<uint32_t>(references_[slot.First]);
+  return TScanned{names, slot.First + 1, count, slot.Dictionary != 0};
 }
 
 std::optional<TPDFObjectScan> TPDFScanIndex::ScanText(TPDFDocument& document, TPDFIndObj& obj) {
@@ -108,7 +109,7 @@ void TPDFScanIndex::ScanInPass(TPDFDocument& document, const TPDFIndObj& obj,
   CoverNumbers(document);
   const auto number = static_cast<size_t>(obj.ObjectNumber);
   if (obj.ObjectNumber <= 0 || number >= slots_.size() || obj.Parsed || obj.InObjectStream ||
-      slots_[number].Count != kNotScanned) {
+      slots_[number].State != kNotScanned) {
     return;
   }
   const std::string_view bytes = FileTextFrom(document, obj, kEndObjSearchBytes);
@@ -124,13 +125,13 @@ void TPDFScanIndex::ScanInPass(TPDFDocument& document, const TPDFIndObj& obj,
   const TPDFObjectScan scan =
       ScanIndObj(document, obj, window.Ahead(begin, begin + bytes.size()), lookup);
   if (needsParse) return;
-  slots_[number].Count = kUnusable;
+  slots_[number].State = kUnusable;
   if (ScanMatchesObject(scan, obj) && !scan.TooDeep) Keep(obj, scan);
 }
 
 std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::ScanOnce(TPDFDocument& document,
                                                                TPDFIndObj& obj) {
-  slots_[static_cast<size_t>(obj.ObjectNumber)].Count = kUnusable;
+  slots_[static_cast<size_t>(obj.ObjectNumber)].State = kUnusable;
   document.FileData.PassedItem();
   std::optional<TPDFObjectScan> scan = ScanText(document, obj);
   if (!scan) return std::nullopt;
@@ -146,28 +147,46 @@ std::optional<TPDFScanIndex::TScanned> TPDFScanIndex::Keep(const TPDFIndObj& obj
   const bool inOrder = std::is_sorted(scan.Containers.begin(), scan.Containers.end());
   if (!inOrder) reordered = ReferencesByContainer(scan);
   const std::vector<int32_t>& ordered = inOrder ? scan.References : reordered;
-  // The slots count references in 32 bits; a file with more keeps parsing.
-  if (references_.size() + ordered.size() >= kUnusable) return std::nullopt;
+  // The slots point into the cells with 32 bits; a file with more keeps
+  // parsing.
+  if (references_.empty()) references_.push_back(0);
+  if (references_.size() + ordered.size() + 1 > kMaxReferenceCells) return std::nullopt;
   TSlot& slot = slots_[static_cast<size_t>(obj.ObjectNumber)];
-  slot.First = static_cast<uint32_t>(references_.size());
-  slot.Count = static_cast<uint32_t>(ordered.size());
+  slot.State = kScanned;
   slot.NameBits =
       scan.NameBits == ~uint64_t{0} ? kEveryName : static_cast<uint16_t>(scan.NameBits);
   slot.Dictionary = scan.ValueIsDictionary ? 1 : 0;
-  if (!obj.InObjectStream && scan.Begin <= kMaxCopyBegin && scan.End <= UINT32_MAX) {
-    slot.CopyBegin = static_cast<uint16_t>(scan.Begin) & kMaxCopyBegin;
-    slot.CopyEnd = static_cast<uint32_t>(scan.End);
-    slot.CopyEndsWithLineEnd = scan.EndsWithLineEnd ? 1 : 0;
+  KeepCopyExtent(slot, obj, scan);
+  slot.First = 0;
+  if (!ordered.empty()) {
+    slot.First = static_cast<uint32_t>(references_.size());
+    references_.push_back(static_cast<int32_t>(ordered.size()));
+    references_.insert(references_.end(), ordered.begin(), ordered.end());
   }
-  references_.insert(references_.end(), ordered.begin(), ordered.end());
   return Scanned(slot);
 }
 
-std::optional<TPDFScanIndex::TExtent> TPDFScanIndex::CopyExtent(int32_t objectNumber) const {
-  if (objectNumber <= 0 || static_cast<size_t>(objectNumber) >= slots_.size()) return std::nullopt;
-  const TSlot& slot = slots_[static_cast<size_t>(objectNumber)];
-  if (slot.Count >= kUnusable || slot.CopyEnd <= slot.CopyBegin) return std::nullopt;
-  return TExtent{slot.CopyBegin, slot.CopyEnd, slot.CopyEndsWithLineEnd != 0};
+void TPDFScanIndex::KeepCopyExtent(TSlot& slot, const TPDFIndObj& obj,
+                                   const TPDFObjectScan& scan) {
+  slot.CopyBegin = kNoCopyBegin;
+  if (obj.InObjectStream || scan.Begin > kMaxCopyBegin || scan.End <= scan.Begin ||
+      scan.End > UINT32_MAX) {
+    return;
+  }
+  const int64_t shift = static_cast<int64_t>(scan.End) - obj.TextLength;
+  if (shift < -kMaxCopyEndShift - 1 || shift > kMaxCopyEndShift) return;
+  slot.CopyBegin = static_cast<uint16_t>(scan.Begin);
+  slot.CopyEndShift = static_cast<uint16_t>(shift + kMaxCopyEndShift + 1);
+  slot.CopyEndsWithLineEnd = scan.EndsWithLineEnd ? 1 : 0;
+}
+
+std::optional<TPDFScanIndex::TExtent> TPDFScanIndex::CopyExtent(const TPDFIndObj& obj) const {
+  const auto number = static_cast<size_t>(obj.ObjectNumber);
+  if (obj.ObjectNumber <= 0 || number >= slots_.size()) return std::nullopt;
+  const TSlot& slot = slots_[number];
+  if (slot.State != kScanned || slot.CopyBegin == kNoCopyBegin) return std::nullopt;
+  const int64_t end = obj.TextLength + slot.CopyEndShift - kMaxCopyEndShift - 1;
+  return TExtent{slot.CopyBegin, static_cast<uint32_t>(end), slot.CopyEndsWithLineEnd != 0};
 }
 
 std::span<const int32_t> TPDFScanIndex::References(const TScanned& scanned) const {

@@ -61,7 +61,8 @@ class TPDFScanIndex {
     // copy needs no line end of its own; told without reading the byte.
     bool EndsWithLineEnd = false;
   };
-  std::optional<TExtent> CopyExtent(int32_t objectNumber) const;
+  // obj is the object's record or a look at it (TPDFIndObjList::Peek).
+  std::optional<TExtent> CopyExtent(const TPDFIndObj& obj) const;
 
   // Scans obj, an unparsed object of the file, reading its text through
   // window, for a pass over the objects in file order that reads the whole
@@ -74,45 +75,58 @@ class TPDFScanIndex {
   void Clear();
 
  private:
-  // Count values that mark a slot not scanned yet, or scanned and found
-  // unable to stand in for the parse; Count has 31 bits.
-  static constexpr uint32_t kNotScanned = (uint32_t{1} << 31) - 1;
-  static constexpr uint32_t kUnusable = kNotScanned - 1;
-
   // NameBits of a scan that gave every bit (a name with "#" escapes).
   static constexpr uint16_t kEveryName = 0xFFFF;
-  // The largest Begin a slot keeps (15 bits); objects further into their
-  // text are scanned again by the writer.
-  static constexpr size_t kMaxCopyBegin = 0x7FFF;
-
-  // 16 bytes, for every object number of the document.
-  struct TSlot {
-    uint32_t First = 0;
-    uint32_t Count : 31 = kNotScanned;
-    uint32_t Dictionary : 1 = 0;
-    // The extent for CopyExtent; CopyEnd 0 when there is none (an object of
-    // an object stream) or it does not fit.
-    uint32_t CopyEnd = 0;
-    uint16_t CopyBegin : 15 = 0;
-    uint16_t CopyEndsWithLineEnd : 1 = 0;
-    uint16_t NameBits = 0;
-  };
-  static_assert(sizeof(TSlot) == 16);
   static_assert(kTrackedNameLimit < 16);
+
+  enum TState : uint16_t { kNotScanned = 0, kUnusable = 1, kScanned = 2 };
+
+  // The copy extent a slot keeps, within a few bytes of where the entries
+  // say the object's text lies: Begin a little past the text's start (an
+  // offset that points at white space before the header), End a little
+  // before or after its end (white space between objects, a text cut short
+  // by a wrong offset). Others are scanned again by the writer.
+  static constexpr uint32_t kMaxCopyBegin = 30;
+  static constexpr uint32_t kNoCopyBegin = 31;
+  static constexpr int32_t kMaxCopyEndShift = 63;
+
+  // 8 bytes, for every object number of the document: files of millions of
+  // small objects are scanned whole, and the slots take as much memory as
+  // the object list. All zero is a slot not scanned yet.
+  struct TSlot {
+    // Where the object's references are kept: references_[First] counts
+    // them and they follow it. 0 for none, the shared count of 0.
+    uint32_t First = 0;
+    uint16_t NameBits = 0;
+    uint16_t State : 2 = kNotScanned;
+    uint16_t Dictionary : 1 = 0;
+    uint16_t CopyEndsWithLineEnd : 1 = 0;
+    // The extent for CopyExtent: CopyBegin kNoCopyBegin when there is none
+    // (an object of an object stream) or it does not fit; CopyEnd less the
+    // text's length, biased by kMaxCopyEndShift + 1.
+    uint16_t CopyBegin : 5 = kNoCopyBegin;
+    uint16_t CopyEndShift : 7 = 0;
+  };
+  static_assert(sizeof(TSlot) == 8);
+
+  // The most reference cells the slots can point into (First is 32 bits).
+  static constexpr size_t kMaxReferenceCells = UINT32_MAX;
 
   std::optional<TScanned> ScanOnce(TPDFDocument& document, TPDFIndObj& obj);
   // Keeps scan, one that stands in for obj's parse, in obj's slot.
   std::optional<TScanned> Keep(const TPDFIndObj& obj, const TPDFObjectScan& scan);
+  void KeepCopyExtent(TSlot& slot, const TPDFIndObj& obj, const TPDFObjectScan& scan);
   // slots_ reaches every object number document lists.
   void CoverNumbers(const TPDFDocument& document);
-  static TScanned Scanned(const TSlot& slot);
+  TScanned Scanned(const TSlot& slot) const;
   // The file bytes of obj from its text on, kEndObjSearchBytes beyond it.
   std::string_view FileBytes(TPDFDocument& document, const TPDFIndObj& obj);
   std::optional<TPDFObjectScan> ScanText(TPDFDocument& document, TPDFIndObj& obj);
 
   // By object number; grown to the document's highest number on first use.
   THugePageVector<TSlot> slots_;
-  // The references of every slot, slot after slot.
+  // The references of every slot, slot after slot, each slot's headed by
+  // their count; the first cell is the count of the slots with none.
   THugePageVector<int32_t> references_;
   // Reads the texts of file objects; made on the first scan of a load.
   std::unique_ptr<TVovovODEFileWindow> window_;

@@ -304,13 +304,13 @@ TEST(DocumentLoadingTest, DenseFileObjectsAreScannedAsTheyAreChecked) {
     bool loaded = false;
     auto doc = LoadPdf(IndirectLengthFile(inObjectStream), loaded);
     ASSERT_TRUE(loaded) << inObjectStream;
-    EXPECT_TRUE(doc->ScanIndex.CopyExtent(5).has_value()) << inObjectStream;
-    EXPECT_EQ(doc->ScanIndex.CopyExtent(4).has_value(), !inObjectStream);
+    EXPECT_TRUE(doc->ScanIndex.CopyExtent(*doc->FindIndObj(5)).has_value()) << inObjectStream;
+    EXPECT_EQ(doc->ScanIndex.CopyExtent(*doc->FindIndObj(4)).has_value(), !inObjectStream);
     if (inObjectStream) {
       EXPECT_FALSE(doc->FindIndObj(7)->Parsed);
       EXPECT_TRUE(doc->ScanIndex.Scan(*doc, 4).has_value());
     }
-    const auto extent = doc->ScanIndex.CopyExtent(4);
+    const auto extent = doc->ScanIndex.CopyExtent(*doc->FindIndObj(4));
     ASSERT_TRUE(extent.has_value()) << inObjectStream;
     EXPECT_EQ(ScannedText(*doc, *doc->FindIndObj(4), extent->Begin, extent->End), ownBytes)
         << inObjectStream;
@@ -321,7 +321,7 @@ TEST(DocumentLoadingTest, DenseFileObjectsAreScannedAsTheyAreChecked) {
   unscanned.ScanObjectsOnLoad = false;
   TVovovODEMemoryStream source(IndirectLengthFile(false));
   ASSERT_TRUE(unscanned.LoadFromStream(source));
-  EXPECT_FALSE(unscanned.ScanIndex.CopyExtent(5).has_value());
+  EXPECT_FALSE(unscanned.ScanIndex.CopyExtent(*unscanned.FindIndObj(5)).has_value());
   EXPECT_TRUE(unscanned.ScanIndex.Scan(unscanned, 5).has_value());
 }
 

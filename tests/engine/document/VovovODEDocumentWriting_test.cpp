@@ -281,6 +281,11 @@ TEST(SaveToStreamTest, SaveAfterScansWritesWhatAFreshSaveWrites) {
   junk.Append("% junk after the object\n3 0 obj\n<< /Old true >>\n");
   junk.Stream(4, "/Filter /FlateDecode", "not really deflated");
   const int64_t junkTable = junk.Table("/Root 1 0 R");
+  // More junk than the scan index keeps an extent across.
+  TinyPdf longJunk = CatalogFile("/Font 3 0 R ");
+  longJunk.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  longJunk.Append("% junk after the object " + std::string(300, '-') + "\n");
+  const int64_t longJunkTable = longJunk.Table("/Root 1 0 R");
   TinyPdf updated = CatalogFile("/Metadata 3 0 R ");
   updated.Stream(3, "/Type /Metadata", "OLD PACKET");
   const int64_t first = updated.Table("/Root 1 0 R");
@@ -293,6 +298,7 @@ TEST(SaveToStreamTest, SaveAfterScansWritesWhatAFreshSaveWrites) {
       {"junk after endobj", junk.Finish(junkTable)},
       {"table shifted back", junk.Finish(junkTable - 3)},
       {"table shifted on", junk.Finish(junkTable + 3)},
+      {"long junk after endobj", longJunk.Finish(longJunkTable)},
       {"updated object", updated.Finish(second)},
   };
   for (const auto& [label, file] : sources) {
