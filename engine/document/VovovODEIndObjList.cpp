@@ -38,27 +38,48 @@ void TPDFIndObjList::Assign(TPDFDocument* document, TPDFXRefEntries entries,
   if (!std::is_sorted(entries.begin(), entries.end(), ByOffset)) {
     std::stable_sort(entries.begin(), entries.end(), ByOffset);
   }
-  entries_ = std::move(entries);
-  sorted_ = entries_.size();
-  chunks_.resize((entries_.size() + kChunkSize - 1) / kChunkSize);
+  sorted_ = entries.size();
+  const auto placed = std::find_if(entries.begin(), entries.end(),
+                                   [](const TPDFXRefEntry& entry) { return SortOffset(entry) > 0; });
+  packed_.reserve(static_cast<size_t>(entries.end() - placed) + kAddedObjectRoom);
+  for (auto entry = placed; entry != entries.end(); ++entry) packed_.push_back(Pack(*entry));
+  // The head keeps the block when it fills most of it (a file of object
+  // streams), rather than hold a copy beside it for a moment.
+  entries.erase(placed, entries.end());
+  if (entries.size() < entries.capacity() / 2) entries.shrink_to_fit();
+  head_ = std::move(entries);
+  chunks_.resize((size() + kChunkSize - 1) / kChunkSize);
+}
+
+uint64_t TPDFIndObjList::Pack(const TPDFXRefEntry& entry) {
+  const int32_t number = entry.ObjectNumber();
+  const int64_t offset = entry.Offset();
+  if (!entry.Compressed() && entry.Generation() == 0 && number >= 0 && offset >= 0 &&
+      offset <= kMaxPackedOffset) {
+    return (static_cast<uint64_t>(offset) << kPackedNumberBits) | static_cast<uint32_t>(number);
+  }
+  aside_.push_back(entry);
+  return kAsideBit | (aside_.size() - 1);
 }
 
 TPDFIndObj* TPDFIndObjList::Add(TPDFDocument* document, int32_t objectNumber) {
   document_ = document;
-  entries_.push_back(TPDFXRefEntry::InFile(objectNumber, 0, 0));
+  packed_.push_back(Pack(TPDFXRefEntry::InFile(objectNumber, 0, 0)));
   GrowChunks();
-  return (*this)[entries_.size() - 1];
+  return (*this)[size() - 1];
 }
 
 void TPDFIndObjList::clear() {
   chunks_.clear();
-  entries_ = TPDFXRefEntries();
+  head_ = TPDFXRefEntries();
+  packed_ = THugePageVector<uint64_t>();
+  aside_.clear();
   boundaries_.clear();
   sorted_ = 0;
 }
 
 void TPDFIndObjList::GrowChunks() {
-  while (chunks_.size() * kChunkSize < entries_.size()) chunks_.emplace_back();
+  while (chunks_.size() * kChunkSize < size()) chunks_.emplace_back();
 }
 
 TPDFIndObj* TPDFIndObjList::Make(std::size_t index) const {
@@ -70,7 +91,7 @@ TPDFIndObj* TPDFIndObjList::Make(std::size_t index) const {
 }
 
 void TPDFIndObjList::Describe(std::size_t index, TPDFIndObj& record) const {
-  const TPDFXRefEntry& entry = entries_[index];
+  const TPDFXRefEntry entry = EntryAt(index);
   record.Document = document_;
   record.ObjectNumber = entry.ObjectNumber();
   record.Generation = entry.Generation();
@@ -81,19 +102,30 @@ void TPDFIndObjList::Describe(std::size_t index, TPDFIndObj& record) const {
   record.TextLength = entry.Offset() > 0 ? TextEnd(index) - entry.Offset() : 0;
 }
 
+int64_t TPDFIndObjList::SortOffsetAt(std::size_t index) const {
+  return SortOffset(EntryAt(index));
+}
+
 // The next greater offset: entries of one offset all get the text there, and
 // the one whose header matches parses, whatever their order.
 int64_t TPDFIndObjList::TextEnd(std::size_t index) const {
-  const int64_t offset = entries_[index].Offset();
+  const int64_t offset = SortOffsetAt(index);
   int64_t end = fileSize_;
-  if (index + 1 < sorted_ && SortOffset(entries_[index + 1]) > offset) {
+  if (index + 1 < sorted_ && SortOffsetAt(index + 1) > offset) {
     // Mostly the next entry; the search below is for entries of one offset.
-    end = SortOffset(entries_[index + 1]);
+    end = SortOffsetAt(index + 1);
   } else if (index < sorted_) {
-    auto first = entries_.begin() + static_cast<std::ptrdiff_t>(index);
-    auto last = entries_.begin() + static_cast<std::ptrdiff_t>(sorted_);
-    auto next = std::upper_bound(first, last, entries_[index], ByOffset);
-    if (next != last) end = SortOffset(*next);
+    size_t low = index + 1;
+    size_t high = sorted_;
+    while (low < high) {
+      const size_t middle = low + (high - low) / 2;
+      if (SortOffsetAt(middle) > offset) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    if (low < sorted_) end = SortOffsetAt(low);
   }
   auto boundary = std::upper_bound(boundaries_.begin(), boundaries_.end(), offset);
   if (boundary != boundaries_.end()) end = std::min(end, *boundary);

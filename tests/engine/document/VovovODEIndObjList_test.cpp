@@ -11,6 +11,9 @@
 namespace ostrinel {
 namespace {
 
+// Past the offsets an entry of the list packs (16 GiB).
+constexpr int64_t kFarOffset = int64_t{1} << 40;
+
 TEST(IndObjListTest, SortsEntriesByOffsetAndEndsTextsAtTheNextOffset) {
   TPDFDocument doc;
   TPDFIndObjList list;
@@ -22,20 +25,27 @@ TEST(IndObjListTest, SortsEntriesByOffsetAndEndsTextsAtTheNextOffset) {
       TPDFXRefEntry::InFile(4, 300, -1),  // not listed, but ends object 6
       TPDFXRefEntry::InFile(6, 260, 0),
       TPDFXRefEntry::InFile(7, 350, 0),
+      TPDFXRefEntry::InFile(8, 380, 3),
+      TPDFXRefEntry::InFile(9, kFarOffset, 0),
+      TPDFXRefEntry::InFile(TPDFXRefEntry::kMaxNumber, 390, 0),
   };
-  list.Assign(&doc, entries, {250}, 400);
+  list.Assign(&doc, entries, {250}, kFarOffset + 50);
   struct Row {
     int32_t number;
     int64_t offset;
+    int32_t generation;
     int64_t length;
     bool compressed;
   } rows[] = {
-      {5, 0, 0, true},        // compressed objects first, with no text in the file
-      {1, 100, 100, false},   // entries of one offset keep their order
-      {2, 100, 100, false},   // and both run to the next greater offset
-      {3, 200, 50, false},    // a section boundary ends the text
-      {6, 260, 40, false},    // so does the entry of a negative generation
-      {7, 350, 50, false},    // the last runs to the end of the file
+      {5, 0, 0, 0, true},          // compressed objects first, with no text in the file
+      {1, 100, 0, 100, false},     // entries of one offset keep their order
+      {2, 100, 0, 100, false},     // and both run to the next greater offset
+      {3, 200, 0, 50, false},      // a section boundary ends the text
+      {6, 260, 0, 40, false},      // so does the entry of a negative generation
+      {7, 350, 0, 30, false},
+      {8, 380, 3, 10, false},      // a generation of its own
+      {TPDFXRefEntry::kMaxNumber, 390, 0, kFarOffset - 390, false},
+      {9, kFarOffset, 0, 50, false},  // the last runs to the end of the file
   };
   ASSERT_EQ(list.size(), std::size(rows));
   // A look before the record is made describes it as the record will be.
@@ -48,6 +58,7 @@ TEST(IndObjListTest, SortsEntriesByOffsetAndEndsTextsAtTheNextOffset) {
       EXPECT_EQ(obj == &scratch, !made) << "row " << i;
       EXPECT_EQ(obj->Document, &doc) << "row " << i;
       EXPECT_EQ(obj->ObjectNumber, rows[i].number) << "row " << i;
+      EXPECT_EQ(obj->Generation, rows[i].generation) << "row " << i;
       EXPECT_EQ(obj->TextOffset, rows[i].offset) << "row " << i;
       EXPECT_EQ(obj->TextLength, rows[i].length) << "row " << i;
       EXPECT_EQ(obj->InObjectStream, rows[i].compressed) << "row " << i;
