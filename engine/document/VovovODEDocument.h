@@ -353,7 +353,7 @@ class TPDFDocument {
   // registration wins.
   std::unique_ptr<DAVEZadeviDevivuVoradovUdiz> RegisteredObjectNumbers;
   // Entries gathered while reading (XRefEntryCount of them) until the object
-  // list takes them; rebuilt by the writer as the table it writes.
+  // list takes them.
   TPDFXRefEntries XRefEntries;
   int32_t XRefEntryCount = 0;
   int32_t FontCounter = 0;

@@ -10,6 +10,7 @@
 #include "document/VovovODEReachability.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEDescriptorIO.h"
+#include "support/VovovODEHugePageAllocator.h"
 #include "support/VovovODEIntegerSet.h"
 #include "support/VovovODEReplacementFile.h"
 #include "support/VovovODETextFunctions.h"
@@ -23,6 +24,18 @@ constexpr int64_t kMaxTableOffset = 9'999'999'999;
 // Generations are at most 65535; a larger one would break the five digits
 // of a table entry.
 constexpr int32_t kMaxGeneration = 65535;
+// An entry of the table being written in 8 bytes, as a file of millions of
+// objects writes millions of them: the offset (at most kMaxTableOffset, 34
+// bits) above the generation (16 bits) above the in-use bit.
+constexpr uint64_t kTableInUseBit = 1;
+constexpr int kTableGenerationShift = 1;
+constexpr int kTableOffsetShift = 17;
+uint64_t PackTableEntry(int64_t offset, int32_t generation, bool inUse) {
+  return (static_cast<uint64_t>(offset) << kTableOffsetShift) |
+         (static_cast<uint64_t>(generation) << kTableGenerationShift) |
+         (inUse ? kTableInUseBit : 0);
+}
+
 // Output is gathered into blocks of this size before it reaches the stream,
 // so that small objects do not cost a write call each.
 constexpr size_t kOutputBlockSize = 1 << 20;
@@ -202,21 +215,19 @@ class TDocumentWriter {
   bool cipherReady_ = false;
   // Holds one object parsed apart (ParsesApart) while it is written.
   TPDFStructure apart_;
+  // The table being written, by object number (PackTableEntry).
+  THugePageVector<uint64_t> table_;
 };
 
 bool TDocumentWriter::Write() {
-  document_.XRefEntries.clear();
   DropSourceXRefKeys();
   PlanObjects();
   if (!AllReadable()) return false;
   int64_t start = stream_.Position();
   if (start < 0) return false;
   TOutput out(stream_, start, document_.FileData);
-  document_.XRefEntries.reserve(static_cast<size_t>(highest_) + 1);
-  document_.XRefEntries.push_back(TPDFXRefEntry::Free(0, kMaxGeneration));
-  for (int32_t i = 1; i <= highest_; ++i) {
-    document_.XRefEntries.push_back(TPDFXRefEntry::Free(i, 0));
-  }
+  table_.assign(static_cast<size_t>(highest_) + 1, PackTableEntry(0, 0, false));
+  table_[0] = PackTableEntry(0, kMaxGeneration, false);
   out.Put("%PDF-" + document_.Version + "\n");
   out.Put(kBinaryMarkerLine);
   // By index: parsing an object never adds one, but the list is the
@@ -320,8 +331,8 @@ bool TDocumentWriter::WriteObject(size_t index, TOutput& out) {
   TPDFIndObj scratch;
   TPDFIndObj* obj = &document_.IndObjs.Peek(index, scratch);
   if (!IsWritten(obj->ObjectNumber)) return true;
-  TPDFXRefEntry& entry = document_.XRefEntries[static_cast<size_t>(obj->ObjectNumber)];
-  if (entry.InUse()) return true;
+  uint64_t& entry = table_[static_cast<size_t>(obj->ObjectNumber)];
+  if ((entry & kTableInUseBit) != 0) return true;
   std::string built;
   TSourceText source;
   if (!obj->Parsed && !obj->InObjectStream) {
@@ -343,8 +354,7 @@ bool TDocumentWriter::WriteObject(size_t index, TOutput& out) {
   }
   if (text.empty()) return true;
   if (out.Position() > kMaxTableOffset) return false;
-  entry = TPDFXRefEntry::InFile(obj->ObjectNumber, out.Position(),
-                                std::clamp(obj->Generation, 0, kMaxGeneration));
+  entry = PackTableEntry(out.Position(), std::clamp(obj->Generation, 0, kMaxGeneration), true);
   if (fromSource) {
     out.PutSource(text);
   } else {
@@ -370,8 +380,10 @@ TSourceText TDocumentWriter::SourceText(const TPDFIndObj& obj) {
 void TDocumentWriter::WriteTable(TOutput& out) {
   out.Put("xref\n0 " + IntToText(highest_ + 1) + "\n");
   char line[20];
-  for (const TPDFXRefEntry& entry : document_.XRefEntries) {
-    out.Put(FormatEntry(line, entry.Offset(), entry.Generation(), entry.InUse()));
+  for (const uint64_t entry : table_) {
+    const auto offset = static_cast<int64_t>(entry >> kTableOffsetShift);
+    const auto generation = static_cast<int32_t>((entry >> kTableGenerationShift) & 0xFFFF);
+    out.Put(FormatEntry(line, offset, generation, (entry & kTableInUseBit) != 0));
   }
 }
 

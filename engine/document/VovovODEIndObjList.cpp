@@ -54,8 +54,10 @@ void TPDFIndObjList::Assign(TPDFDocument* document, TPDFXRefEntries entries,
 uint64_t TPDFIndObjList::Pack(const TPDFXRefEntry& entry) {
   const int32_t number = entry.ObjectNumber();
   const int64_t offset = entry.Offset();
-  if (!entry.Compressed() && entry.Generation() == 0 && number >= 0 && offset >= 0 &&
-      offset <= kMaxPackedOffset) {
+  const bool packs = !entry.Compressed() && entry.Generation() == 0 && number >= 0 &&
+                     static_cast<uint64_t>(number) <= kPackedNumberMask && offset >= 0 &&
+                     offset <= kMaxPackedOffset;
+  if (packs) {
     return (static_cast<uint64_t>(offset) << kPackedNumberBits) | static_cast<uint32_t>(number);
   }
   aside_.push_back(entry);

@@ -2,9 +2,9 @@
 // millions of objects of which a command uses a handful, so the list keeps
 // the cross-reference entries themselves in file order, an object of the
 // file mostly in 8 bytes, and makes the record of an object only when it is
-// first asked for: until then an object costs its entry and nothing else. Records are made in
-// small chunks and never move, so pointers to them stay valid as the list
-// grows.
+// first asked for: until then an object costs its entry and nothing else.
+// Records are made in small chunks and never move, so pointers to them stay
+// valid as the list grows.
 #pragma once
 
 #include <cstddef>

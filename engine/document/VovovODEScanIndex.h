@@ -92,7 +92,7 @@ class TPDFScanIndex {
 
   // 8 bytes, for every object number of the document: files of millions of
   // small objects are scanned whole, and the slots take as much memory as
-  // the object list. All zero is a slot not scanned yet.
+  // the object list.
   struct TSlot {
     // Where the object's references are kept: references_[First] counts
     // them and they follow it. 0 for none, the shared count of 0.

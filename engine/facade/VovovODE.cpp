@@ -95,12 +95,10 @@ int TVovovODE::SaveToFile(const std::string& name, const TVovovODESaveOptions& o
       saved = document->SaveToFile(wide);
     } else {
       auto check = [&](const std::string& writtenPath) {
-        // The scans and the table written served the write; the check loads
-        // a second document beside this one and needs the memory more. A
-        // later walk or save scans again what it needs, and a save rebuilds
-        // its table.
+        // The scans served the write; the check loads a second document
+        // beside this one and needs the memory more. A later walk or save
+        // scans again what it needs.
         document->ScanIndex.Clear();
-        document->XRefEntries = TPDFXRefEntries();
         return VerifyWrittenFile(writtenPath, *document, options.AbsentKinds);
       };
       saved = document->SaveToFile(wide, check);

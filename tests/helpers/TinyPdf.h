@@ -43,6 +43,7 @@ class TinyPdf {
   int64_t Object(int number, const std::string& body, int generation = 0) {
     offsets[number] = Append(std::to_string(number) + " " + std::to_string(generation) + " obj\n" +
                              body + "\nendobj\n");
+    if (generation != 0) generations[number] = generation;
     return offsets[number];
   }
   // A stream object with its data and a direct /Length; extra goes into the
@@ -58,8 +59,11 @@ class TinyPdf {
     std::string text = "xref\n0 " + std::to_string(highest + 1) + "\n";
     for (int n = 0; n <= highest; ++n) {
       auto found = offsets.find(n);
-      text += found != offsets.end() ? TableEntry(found->second, 0, 'n', eol)
-                                     : TableEntry(0, 65535, 'f', eol);
+      auto generation = generations.find(n);
+      text += found != offsets.end()
+                  ? TableEntry(found->second, generation != generations.end() ? generation->second : 0,
+                               'n', eol)
+                  : TableEntry(0, 65535, 'f', eol);
     }
     text += "trailer\n<< /Size " + std::to_string(highest + 1) + " " + trailerEntries + " >>\n";
     return Append(text);
@@ -76,6 +80,8 @@ class TinyPdf {
 
   std::string data;
   std::map<int, int64_t> offsets;
+  // Generations other than 0, by object number, for Table.
+  std::map<int, int> generations;
 };
 
 }  // namespace ostrinel::test

@@ -113,28 +113,27 @@ TinyPdf CatalogFile(const std::string& catalogExtra = "") {
 TEST(SaveToStreamTest, WritesHeaderObjectsTableTrailerAndStartxref) {
   TinyPdf pdf = CatalogFile("/A 3 0 R /B 4 0 R ");
   // An object that ends with a carriage return is copied as it is; one
-  // without a line end gets a line feed.
+  // without a line end gets a line feed. Generations stay.
   pdf.offsets[3] = pdf.Append("3 0 obj (x) endobj\r");
-  pdf.offsets[4] = pdf.Append("4 0 obj (y) endobj ");
+  pdf.offsets[4] = pdf.Append("4 2 obj (y) endobj ");
+  pdf.generations[4] = 2;
   auto doc = Open(pdf.Finish(pdf.Table("/Root 1 0 R")));
   std::string out = Save(*doc);
 
   std::string objects[] = {"1 0 obj\n<< /Type /Catalog /Pages 2 0 R /A 3 0 R /B 4 0 R >>\nendobj\n",
                            "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n",
-                           "3 0 obj (x) endobj\r", "4 0 obj (y) endobj\n"};
+                           "3 0 obj (x) endobj\r", "4 2 obj (y) endobj\n"};
+  const int generations[] = {0, 0, 0, 2};
   std::string expected = "%PDF-1.7\n" + kMarkerLine;
   std::string table = "xref\n0 5\n" + TableEntry(0, 65535, 'f', " \n");
-  for (const std::string& object : objects) {
-    table += TableEntry(static_cast<int64_t>(expected.size()), 0, 'n', " \n");
-    expected += object;
+  for (size_t i = 0; i < std::size(objects); ++i) {
+    table += TableEntry(static_cast<int64_t>(expected.size()), generations[i], 'n', " \n");
+    expected += objects[i];
   }
   expected += table + "trailer\n<<\n/Size 5\n/Root 1 0 R\n>>\n" + "startxref\n" +
               std::to_string(expected.size()) + "\n%%EOF\n";
   EXPECT_EQ(out, expected);
   EXPECT_EQ(doc->SourceFileSize, static_cast<int64_t>(out.size()));
-  ASSERT_EQ(doc->XRefEntries.size(), 5u);
-  EXPECT_TRUE(doc->XRefEntries[4].InUse());
-  EXPECT_EQ(doc->XRefEntries[4].Offset(), static_cast<int64_t>(expected.find("4 0 obj")));
 }
 
 TEST(SaveToStreamTest, DocumentWithoutObjectsWritesOnlyEntryZero) {
