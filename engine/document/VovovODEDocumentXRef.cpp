@@ -65,13 +65,11 @@ void TPDFDocument::AddXRefEntry(int32_t objectNumber, int64_t first, char type, 
 // A table of a million entries would otherwise grow the array through
 // twenty sizes, each copied and each faulted in anew. Room grows at least
 // geometrically, so that many small subsections still cost linear time, and
-// never past one entry per possible object number. The object list takes
-// the array over, with room for the objects added after the load.
+// never past one entry per possible object number.
 void TPDFDocument::ReserveXRefEntries(int64_t count) {
   const auto limit = static_cast<size_t>(kMaxObjectNumber) + 1;
-  const size_t wanted = std::min(
-      XRefEntries.size() + static_cast<size_t>(std::max<int64_t>(count, 0)) + kAddedObjectRoom,
-      limit);
+  const size_t wanted =
+      std::min(XRefEntries.size() + static_cast<size_t>(std::max<int64_t>(count, 0)), limit);
   if (wanted <= XRefEntries.capacity()) return;
   XRefEntries.reserve(std::min(std::max(wanted, 2 * XRefEntries.capacity()), limit));
 }
