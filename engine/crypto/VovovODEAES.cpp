@@ -69,7 +69,6 @@ constexpr TByteTable kMul13 = MakeMulTable(13);
 constexpr TByteTable kMul14 = MakeMulTable(14);
 constexpr uint8_t kRoundConstants[10] = {0x01, 0x02, 0x04, 0x08, 0x10,
                                          0x20, 0x40, 0x80, 0x1b, 0x36};
-constexpr int kRounds = 10;
 
 using TState = uint8_t[4][4];
 
@@ -131,16 +130,26 @@ void TVovovODEAES128::SetKey(std::string_view key) {
   ExpandKey();
 }
 
+// Expands the key into words as FIPS-197 does, then lays each round's four
+// words out as the state is laid out, so a round key is added byte for byte.
 void TVovovODEAES128::ExpandKey() {
+  uint32_t words[4 * (kRounds + 1)];
   for (int i = 0; i < 4; ++i) {
-    ExpandedKey[i] = static_cast<uint32_t>(Key[4 * i]) << 24 | Key[4 * i + 1] << 16 |
-                     Key[4 * i + 2] << 8 | Key[4 * i + 3];
+    words[i] = static_cast<uint32_t>(Key[4 * i]) << 24 | Key[4 * i + 1] << 16 |
+               Key[4 * i + 2] << 8 | Key[4 * i + 3];
   }
-  for (int i = 4; i < 44; ++i) {
-    uint32_t temp = ExpandedKey[i - 1];
+  for (int i = 4; i < 4 * (kRounds + 1); ++i) {
+    uint32_t temp = words[i - 1];
     if (i % 4 == 0)
       temp = SubWord(RotWord(temp)) ^ static_cast<uint32_t>(kRoundConstants[i / 4 - 1]) << 24;
-    ExpandedKey[i] = ExpandedKey[i - 4] ^ temp;
+    words[i] = words[i - 4] ^ temp;
+  }
+  for (int round = 0; round <= kRounds; ++round) {
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r) {
+        RoundKeys[round][r][c] = static_cast<uint8_t>(words[4 * round + c] >> (24 - 8 * r));
+      }
+    }
   }
 }
 
@@ -153,10 +162,13 @@ void TVovovODEAES128::StoreState(uint8_t* out) const {
   for (int i = 0; i < 16; ++i) out[i] = State[i % 4][i / 4];
 }
 
+// The round key has the state's shape, so one index walks both. (An earlier
+// form read the key as words indexed apart from the state; GCC 12.2 at -O1 and
+// above rewrote that read against the state's address with a null base, took
+// the function for one without effects and dropped every call.)
 void TVovovODEAES128::AddRoundKey(int round) {
-  for (int c = 0; c < 4; ++c) {
-    uint32_t word = ExpandedKey[4 * round + c];
-    for (int r = 0; r < 4; ++r) State[r][c] ^= static_cast<uint8_t>(word >> (24 - 8 * r));
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) State[r][c] ^= RoundKeys[round][r][c];
   }
 }
 

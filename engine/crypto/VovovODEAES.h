@@ -14,6 +14,7 @@ class TVovovODEAES128 {
  public:
   static constexpr size_t kBlockSize = 16;
   static constexpr size_t kKeySize = 16;
+  static constexpr int kRounds = 10;
 
   // Takes the first 16 bytes of `key` (a shorter key is padded with zero
   // bytes) and expands them.
@@ -39,7 +40,7 @@ class TVovovODEAES128 {
   void AddRoundKey(int round);
 
   uint8_t Key[kKeySize] = {};
-  uint32_t ExpandedKey[44] = {};
+  uint8_t RoundKeys[kRounds + 1][4][4] = {};  // [round][row][column]
   TState State = {};
 };
 
