@@ -19,6 +19,7 @@
 #include "document/VovovODEScanIndex.h"
 #include "document/VovovODEWalkMemo.h"
 #include "document/VovovODEXRefEntry.h"
+#include "support/VovovODEDateTime.h"
 #include "support/VovovODEFileData.h"
 
 namespace ostrinel {
@@ -251,6 +252,9 @@ class TPDFDocument {
   void SetPermissions(int32_t p);
   // The trailer's /ID array, created when there is none.
   TPDFArray* GetDocumentID();
+  // The time a new /ID is the digest of: the current local time to the
+  // millisecond unless a test sets a clock of its own. Clear keeps it.
+  std::function<TVovovODEDateTime()> IdClock = NowAsDayCount;
   // The key derivation core: the owner key of password, and the document key
   // and /U value that password gives as user password. False when the
   // encryption is not a supported combination.

@@ -275,7 +275,7 @@ void TPDFDocument::SetPermissions(int32_t p) {
 TPDFArray* TPDFDocument::GetDocumentID() {
   if (auto* ids = PDFCast<TPDFArray>(Trailer->GetValue("ID", true))) return ids;
   Trailer->DeleteKey("ID");
-  const std::string seed = FloatToText(NowAsDayCount());
+  const std::string seed = FloatToText(IdClock());
   TPDFString* id = Structure->MakeString(DigestBytes(MD5Digest(seed)), true);
   TPDFArray* ids = Structure->MakeArrayOf({id, id});
   Trailer->SetValue("ID", ids);

@@ -11,15 +11,17 @@
 
 #include "MetadataWorkflow.h"
 #include "app/RecordingView.h"
-#include "engine/support/TempDir.h"
+#include "helpers/OnePagePdf.h"
 #include "helpers/TinyPdf.h"
 #include "support/Corpus.h"
 #include "support/ReadFile.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
 using testing::ReadFile;
+using testing::TempDir;
 
 using testing::RecordingView;
 
@@ -31,9 +33,7 @@ std::filesystem::path SourceDir() {
 // a handler the engine does not know.
 std::string UnknownEncryption() {
   ostrinel::test::TinyPdf pdf;
-  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>");
-  pdf.Object(2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>");
-  pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>");
+  ostrinel::test::AddOnePage(pdf, "/Metadata 4 0 R");
   pdf.Stream(4, "/Type /Metadata /Subtype /XML", "<x:xmpmeta/>");
   pdf.Object(5, "<< /Filter /Unknown >>");
   return pdf.Finish(pdf.Table("/Root 1 0 R /Encrypt 5 0 R"));
@@ -58,6 +58,9 @@ class EngineAdapterTest : public ::testing::Test {
 
 TEST_F(EngineAdapterTest, OpenThenRemove) {
   const std::string corpus = ostrinel::testing::CorpusDir();
+  if (!std::filesystem::exists(corpus + "/qpdf__V4-aes.pdf")) {
+    GTEST_SKIP() << "no qpdf__V4-aes.pdf in the corpus at " << corpus;
+  }
   const Case kCases[] = {
       {(SourceDir() / "samples" / "sample.pdf").string(), "Ostrinel sample",
        std::string(kClearFinishedMessage), true},
@@ -68,7 +71,6 @@ TEST_F(EngineAdapterTest, OpenThenRemove) {
   };
   for (size_t i = 0; i < std::size(kCases); ++i) {
     const Case& c = kCases[i];
-    if (!c.source.empty() && !std::filesystem::exists(c.source)) continue;
     const std::string original = c.source.empty() ? UnknownEncryption() : ReadFile(c.source);
     const std::string path = dir_.Write("file" + std::to_string(i) + ".pdf", original).string();
     workflow_.OpenFiles({path});

@@ -8,18 +8,16 @@
 #include <iterator>
 #include <string>
 
+#include "support/ReadFile.h"
+#include "support/TempDir.h"
+
 namespace ostrinel {
 namespace {
 
 class FileOperationsTest : public ::testing::Test {
  protected:
-  FileOperationsTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fileops-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  ~FileOperationsTest() override { std::filesystem::remove_all(dir_); }
-
-  std::string dir_;
+  testing::TempDir temp_;
+  const std::string dir_ = temp_.path().string();
 };
 
 TEST(GetFileExtensionTest, TakesTheTextAfterTheLastDotOfTheFileName) {
@@ -70,8 +68,7 @@ TEST_F(FileOperationsTest, WriteTextFileWritesTheBytesExactly) {
   const std::string text("<a>\0\xFF</a>", 9);
   std::string error;
   ASSERT_TRUE(WriteTextFile(text, file, &error)) << error;
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  EXPECT_EQ(testing::ReadFile(file), text);
 
   EXPECT_FALSE(WriteTextFile(text, file + "/below-a-file", &error));
   EXPECT_EQ(error, "cannot write " + file + "/below-a-file: Not a directory");

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace ostrinel {
 namespace {
 
@@ -35,8 +37,8 @@ int ModeOf(const std::string& path) {
 }
 
 TEST(CreatePrivateFolderTest, CreatesMissingFoldersPrivateAndLeavesOthers) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "folder-XXXXXX").string();
-  const std::string dir = ::mkdtemp(pattern.data());
+  const testing::TempDir temp;
+  const std::string dir = temp.path().string();
   ::chmod(dir.c_str(), 0755);
   std::string error;
 
@@ -50,7 +52,6 @@ TEST(CreatePrivateFolderTest, CreatesMissingFoldersPrivateAndLeavesOthers) {
   EXPECT_FALSE(CreatePrivateFolder(dir + "/file", &error));
   EXPECT_EQ(error, "cannot create " + dir + "/file: not a directory");
   EXPECT_FALSE(CreatePrivateFolder("", &error));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "app/RecordingView.h"
 #include "helpers/FakeEngine.h"
 #include "support/ReadFile.h"
+#include "support/ScopedTimeZone.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
@@ -52,16 +54,10 @@ int ModeOf(const std::string& path) {
 
 class MetadataWorkflowTest : public ::testing::Test {
  protected:
-  MetadataWorkflowTest() : dir_(MakeTempDir()), view_(dir_ + "/cache/ostrinel") {
+  MetadataWorkflowTest() : view_(dir_ + "/cache/ostrinel") {
     auto engine = std::make_unique<FakeEngine>();
     engine_ = engine.get();
     workflow_ = std::make_unique<MetadataWorkflow>(std::move(engine), view_);
-  }
-  ~MetadataWorkflowTest() override { std::filesystem::remove_all(dir_); }
-
-  static std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "workflow-XXXXXX").string();
-    return ::mkdtemp(pattern.data());
   }
 
   // A file holding "original" that the engine loads as `file` says.
@@ -83,7 +79,8 @@ class MetadataWorkflowTest : public ::testing::Test {
     return loads;
   }
 
-  std::string dir_;
+  testing::TempDir temp_;
+  const std::string dir_ = temp_.path().string();
   RecordingView view_;
   FakeEngine* engine_ = nullptr;  // owned by workflow_
   std::unique_ptr<MetadataWorkflow> workflow_;
@@ -298,7 +295,7 @@ TEST_F(MetadataWorkflowTest, RemoveOutcomes) {
 // One load gives the summary and the inventory; a date among the information entries
 // is shown like the XMP dates, other values as they are.
 TEST_F(MetadataWorkflowTest, OpenShowsTheInventory) {
-  ::setenv("TZ", "UTC", 1);
+  const testing::ScopedTimeZone zone("UTC0");
   FakeEngine::File file{1, Packet("P")};
   file.information = {{"Title", "Zo\xC3\xAB", true},
                       {"CreationDate", "D:20240102030405+01'00'", true},
@@ -321,7 +318,6 @@ TEST_F(MetadataWorkflowTest, OpenShowsTheInventory) {
   workflow_->OpenFiles({AddPdf("gone.pdf", {0, ""})});
   EXPECT_TRUE(view_.inventory.information.empty());
   EXPECT_TRUE(view_.inventory.findings.empty());
-  ::unsetenv("TZ");
 }
 
 // The plain remove empties the packet and stamps /ModDate; --all removes every kind and

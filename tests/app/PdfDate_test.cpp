@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
+
+#include "support/ScopedTimeZone.h"
 
 namespace ostrinel {
 namespace {
@@ -13,10 +13,8 @@ namespace {
 // Every shortened form of a PDF date, with and without a zone, read in a zone one
 // hour ahead of UTC in winter and two in summer.
 TEST(PdfDateTest, ReadsEveryFormAndShowsLocalTime) {
-  const char* old = std::getenv("TZ");
-  const std::string old_zone = old != nullptr ? old : "";
-  ::setenv("TZ", "Europe/Berlin", 1);
-  ::tzset();
+  if (!testing::HaveTimeZone("Europe/Berlin")) GTEST_SKIP() << "no zone Europe/Berlin (tzdata)";
+  const testing::ScopedTimeZone zone("Europe/Berlin");
   struct Case {
     const char* value;
     std::optional<std::string> shown;
@@ -47,12 +45,6 @@ TEST(PdfDateTest, ReadsEveryFormAndShowsLocalTime) {
   for (size_t i = 0; i < std::size(kCases); ++i) {
     EXPECT_EQ(ParsePdfDate(kCases[i].value), kCases[i].shown) << "row " << i;
   }
-  if (old != nullptr) {
-    ::setenv("TZ", old_zone.c_str(), 1);
-  } else {
-    ::unsetenv("TZ");
-  }
-  ::tzset();
 }
 
 }  // namespace

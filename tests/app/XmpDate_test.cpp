@@ -2,40 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "support/ScopedTimeZone.h"
 
 namespace ostrinel {
 namespace {
 
-// Sets the local zone for one test and puts the previous one back.
-class ZoneTest : public testing::Test {
- protected:
-  void UseZone(const char* zone) {
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  void SetUp() override {
-    const char* old = std::getenv("TZ");
-    had_zone_ = old != nullptr;
-    if (had_zone_) old_zone_ = old;
-  }
-  void TearDown() override {
-    if (had_zone_) {
-      setenv("TZ", old_zone_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  bool had_zone_ = false;
-  std::string old_zone_;
-};
+using testing::HaveTimeZone;
+using testing::ScopedTimeZone;
 
 struct Case {
   const char* value;
@@ -53,8 +29,8 @@ void Check(const Case* cases, std::size_t count) {
 // that no zone database is needed.
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-TEST_F(ZoneTest, ReadsEveryXmpFormInCentralEuropeanTime) {
-  UseZone(kCentralEurope);
+TEST(XmpDateTest, ReadsEveryXmpFormInCentralEuropeanTime) {
+  const ScopedTimeZone zone(kCentralEurope);
   const Case cases[] = {
       // dates without a time stay as written
       {"2010", "2010"},
@@ -87,11 +63,9 @@ TEST_F(ZoneTest, ReadsEveryXmpFormInCentralEuropeanTime) {
   Check(cases, std::size(cases));
 }
 
-TEST_F(ZoneTest, AppliesTheZoneRulesOfThatYear) {
-  if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Berlin")) {
-    GTEST_SKIP() << "no zone database";
-  }
-  UseZone("Europe/Berlin");
+TEST(XmpDateTest, AppliesTheZoneRulesOfThatYear) {
+  if (!HaveTimeZone("Europe/Berlin")) GTEST_SKIP() << "no zone Europe/Berlin (tzdata)";
+  const ScopedTimeZone zone("Europe/Berlin");
   const Case cases[] = {
       // Germany kept no summer time from 1950 to 1979
       {"1975-07-01T12:00:00Z", "1975-07-01 13:00:00"},
@@ -103,8 +77,8 @@ TEST_F(ZoneTest, AppliesTheZoneRulesOfThatYear) {
   Check(cases, std::size(cases));
 }
 
-TEST_F(ZoneTest, RefusesWhatIsNoXmpDate) {
-  UseZone("UTC");
+TEST(XmpDateTest, RefusesWhatIsNoXmpDate) {
+  const ScopedTimeZone zone("UTC0");
   const Case cases[] = {
       {"", std::nullopt},                           // empty
       {"   ", std::nullopt},                        // blanks only

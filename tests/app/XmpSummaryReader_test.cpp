@@ -10,6 +10,7 @@
 
 #include "SummaryItems.h"
 #include "XmpPacketEncoding.h"
+#include "support/ScopedTimeZone.h"
 
 namespace ostrinel {
 namespace {
@@ -102,20 +103,11 @@ struct Case {
   std::vector<std::string> messages = {};
 };
 
-class XmpSummaryReaderTest : public testing::Test {
+class XmpSummaryReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* zone = std::getenv("TZ");
-    if (zone != nullptr) old_zone_ = zone;
-    had_zone_ = zone != nullptr;
-    setenv("TZ", "UTC0", 1);
-    tzset();
     summary_.Reset();
     for (SummaryRow& row : summary_.rows) row.ItemValue = std::string(kUntouched);
-  }
-  void TearDown() override {
-    had_zone_ ? setenv("TZ", old_zone_.c_str(), 1) : unsetenv("TZ");
-    tzset();
   }
 
   void CheckCases(const Case* cases, std::size_t count) {
@@ -133,13 +125,11 @@ class XmpSummaryReaderTest : public testing::Test {
     }
   }
 
+  // Dates show in UTC, for the whole test and its repeated SetUp() calls.
+  const testing::ScopedTimeZone zone_{"UTC0"};
   Summary summary_;
   RecordingView view_;
   XmpSummaryReader reader_{summary_, view_};
-
- private:
-  bool had_zone_ = false;
-  std::string old_zone_;
 };
 
 TEST_F(XmpSummaryReaderTest, ReadsPropertiesInEveryForm) {

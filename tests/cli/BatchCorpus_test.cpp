@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
 #include "support/Corpus.h"
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
+#include "support/WrittenFileJudge.h"
 
 namespace ostrinel {
 namespace {
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::RunTool;
+using testing::TempDir;
 
 // Files copied a second time, deeper down, to bring the tree to about 300.
 constexpr std::size_t kSecondCopies = 46;
@@ -128,20 +130,12 @@ TEST_F(BatchCorpusTest, RemoveMirrorsTheTreeAndNamesTheBrokenFiles) {
   EXPECT_TRUE(written == expected)
       << written.size() << " files written, " << expected.size() << " expected";
 
-  // What was written holds no XMP any more.
-  const testing::ToolResult shown =
-      RunTool({OSTRINEL_CLI_PROGRAM, "show", "-r", "--jsonl", out.string()});
-  EXPECT_EQ(shown.exit_code, 0) << shown.err;
-  std::istringstream lines(shown.out);
-  std::size_t count = 0;
-  for (std::string line; std::getline(lines, line); ++count) {
-    const std::optional<testing::JsonValue> entry = testing::ParseJson(line);
-    ASSERT_TRUE(entry && entry->Find("summary")) << line.substr(0, 200);
-    for (const auto& [row, value] : entry->Find("summary")->members) {
-      EXPECT_EQ(value.text, "") << entry->Find("file")->text << " " << row;
-    }
+  // What was written holds no XMP any more, as qpdf reads it.
+  if (!testing::HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  for (const std::string& name : written) {
+    EXPECT_PRED1(testing::EmptyOrClaimsOnly, testing::CatalogPacket((out / name).string(), ""))
+        << name;
   }
-  EXPECT_EQ(count, expected.size());
 }
 
 // The recipe of the README for several machines, on this machine only: ":" in the

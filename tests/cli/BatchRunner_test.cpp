@@ -3,21 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "engine/support/TempDir.h"
 #include "helpers/FakeEngine.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
+using testing::TempDir;
+
 class BatchRunnerTest : public ::testing::Test {
  protected:
-  // Runs the batch; each task records which file it was given and writes a message
-  // and an output line naming it.
+  // Runs the batch; each task records which file it was given, in taken and in the
+  // list of its worker's thread, and writes a message and an output line naming it.
   bool Run(int jobs, std::vector<std::size_t>* taken) {
     BatchSettings settings;
     settings.jobs = jobs;
@@ -28,6 +32,7 @@ class BatchRunnerTest : public ::testing::Test {
       {
         std::lock_guard<std::mutex> lock(mutex);
         taken->push_back(index);
+        by_worker_[std::this_thread::get_id()].push_back(index);
       }
       worker.view.BeginFile(file.name);
       worker.view.ShowMessage("one");
@@ -42,25 +47,43 @@ class BatchRunnerTest : public ::testing::Test {
 
   TempDir dir_;
   std::vector<BatchFile> files_;
+  std::map<std::thread::id, std::vector<std::size_t>> by_worker_;  // in the order taken
   std::ostringstream out_, err_;
 };
 
-TEST_F(BatchRunnerTest, OneWorkerTakesFilesInOrderMoreTakeTheLargestFirst) {
+TEST_F(BatchRunnerTest, OneWorkerTakesFilesInTheOrderGiven) {
   files_ = {{"a", "", 10}, {"b", "", 30}, {"c", "", 20}, {"d", "", 30}};
   std::vector<std::size_t> taken;
   EXPECT_FALSE(Run(1, &taken));
   EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3}));
   EXPECT_EQ(out_.str(), "a done\nb done\nc done\nd done\n");
   EXPECT_EQ(err_.str().substr(0, 14), "a: one\na: two\n");
+}
 
-  taken.clear();
-  Run(4, &taken);
-  ASSERT_EQ(taken.size(), 4u);
-  // The two largest are taken before the others. Workers that take them at
-  // the same moment may note them in either order.
-  std::vector<std::size_t> first(taken.begin(), taken.begin() + 2);
-  std::sort(first.begin(), first.end());
-  EXPECT_EQ(first, (std::vector<std::size_t>{1, 3}));
+// More workers take from one order, the largest file first and equal sizes as given,
+// each taking the next file of it when it is free. Which worker gets which file is up
+// to the threads, and so is the order in which two workers note theirs; but each
+// worker's own files come in that order. Sizes rise through the list as given, and
+// with more files than workers one worker takes at least two: any other order shows.
+TEST_F(BatchRunnerTest, MoreWorkersEachTakeTheLargestFileLeft) {
+  files_ = {{"a", "", 10}, {"b", "", 20}, {"c", "", 20}, {"d", "", 30},
+            {"e", "", 40}, {"f", "", 50}, {"g", "", 60}};
+  const std::vector<std::size_t> order = {6, 5, 4, 3, 1, 2, 0};
+  for (const int jobs : {2, 3}) {
+    std::vector<std::size_t> taken;
+    by_worker_.clear();
+    Run(jobs, &taken);
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6})) << jobs << " jobs";
+    EXPECT_LE(by_worker_.size(), static_cast<std::size_t>(jobs));
+    for (const auto& [worker, files] : by_worker_) {
+      std::vector<std::size_t> in_order = files;
+      std::sort(in_order.begin(), in_order.end(), [&](std::size_t a, std::size_t b) {
+        return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+      });
+      EXPECT_EQ(files, in_order) << jobs << " jobs";
+    }
+  }
 }
 
 // With many workers every file is done once and its lines come together.

@@ -1,20 +1,25 @@
 // The `ostrinel` program, run as a user runs it, over every corpus file that
-// carries XMP: `show --json` must give the values exiftool reads for the same
-// properties, and `remove` on copies must leave files whose summary is 13
-// empty rows.
+// carries XMP: `show --json` must give in each of the 13 summary rows the value
+// exiftool reads for the same property, and `remove` on copies must leave
+// files in which exiftool reads none of them and qpdf finds the catalog's
+// packet empty.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
 #include "support/Corpus.h"
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
+#include "support/WrittenFileJudge.h"
 
 namespace ostrinel {
 namespace {
@@ -22,26 +27,76 @@ namespace {
 using testing::CorpusFile;
 using testing::JsonValue;
 using testing::RunTool;
+using testing::TempDir;
 
-constexpr size_t kSummaryRows = 13;
 const std::string kNotOpened = "Can't get metadata information!";
 const std::string kRemoved = "Clear Metadata Information Finished!";
 const std::string kNotRemoved = "Clear Metadata Information Error!";
 
-// A summary row and exiftool's tag and JSON key for the same XMP property.
-// exiftool gives a list as an array, whose first entry the row holds, and a
-// language alternative as its x-default text.
+// A summary row and exiftool's tag (its JSON key with -G1) for the same XMP
+// property. exiftool gives a list as an array, whose first entry the row
+// holds, and a language alternative as its x-default text.
 struct Property {
   const char* row;
   const char* tag;
-  const char* key;
+  bool date;  // compared as an instant (see NormalDate)
 };
 const Property kProperties[] = {
-    {"dc:title", "-XMP-dc:Title", "Title"},
-    {"dc:creator", "-XMP-dc:Creator", "Creator"},
-    {"pdf:Producer", "-XMP-pdf:Producer", "Producer"},
-    {"xap:CreatorTool", "-XMP-xmp:CreatorTool", "CreatorTool"},
+    {"pdf:Producer", "XMP-pdf:Producer", false},
+    {"pdf:Keywords", "XMP-pdf:Keywords", false},
+    {"pdf:CreationDate", "XMP-pdf:CreationDate", true},
+    {"pdf:ModDate", "XMP-pdf:ModDate", true},
+    {"pdf:Copyright", "XMP-pdf:Copyright", false},
+    {"xap:ModifyDate", "XMP-xmp:ModifyDate", true},
+    {"xap:CreatorTool", "XMP-xmp:CreatorTool", false},
+    {"xap:CreateDate", "XMP-xmp:CreateDate", true},
+    {"xap:MetadataDate", "XMP-xmp:MetadataDate", true},
+    {"dc:description", "XMP-dc:Description", false},
+    {"dc:title", "XMP-dc:Title", false},
+    {"dc:creator", "XMP-dc:Creator", false},
+    {"pdfx:Copyright", "XMP-pdfx:Copyright", false},
 };
+
+// exiftool's form of an XMP date ("2016:09:14 20:27:46+02:00", fractions and
+// zone optional, or a date alone) in the summary's: "2016-09-14 18:27:46", an
+// instant with a zone given in UTC (the program runs with TZ=UTC here), a
+// time without a zone as written, a date without a time as written with
+// dashes. Any other text is given as it is.
+std::string NormalDate(const std::string& exif) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+  if (std::sscanf(exif.c_str(), "%4d:%2d:%2d %2d:%2d%n", &year, &month, &day, &hour, &minute,
+                  &used) != 5) {
+    std::string dashed = exif;
+    for (size_t at : {4, 7}) {
+      if (dashed.size() > at && dashed[at] == ':') dashed[at] = '-';
+    }
+    return dashed;
+  }
+  std::string rest = exif.substr(static_cast<size_t>(used));
+  if (rest.starts_with(":")) {
+    second = std::stoi(rest.substr(1, 2));
+    rest.erase(0, 3);
+    if (rest.starts_with(".")) rest.erase(0, rest.find_first_not_of("0123456789", 1));
+  }
+  int offset = 0;  // minutes east of UTC
+  if (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-')) {
+    const int minutes = std::stoi(rest.substr(1, 2)) * 60 + std::stoi(rest.substr(4, 2));
+    offset = rest[0] == '+' ? minutes : -minutes;
+  }
+  std::tm broken{};
+  broken.tm_year = year - 1900;
+  broken.tm_mon = month - 1;
+  broken.tm_mday = day;
+  broken.tm_hour = hour;
+  broken.tm_min = minute - offset;
+  broken.tm_sec = second;
+  const std::time_t instant = timegm(&broken);
+  std::tm utc{};
+  gmtime_r(&instant, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+  return text;
+}
 
 // The engine decrypts the standard handler's RC4, AES-128 and AES-256 when
 // the user password is empty, as qpdf does without a password; a file that
@@ -53,9 +108,24 @@ bool EngineDecrypts(const CorpusFile& file) {
 }
 
 // exiftool reads no XMP from a file with bytes before its header, nor through
-// ASCIIHexDecode; such files are judged as qpdf rewrites them.
+// ASCIIHexDecode or a crypt filter of its own; such files are judged as qpdf
+// rewrites them decrypted.
 bool ExiftoolReadsAsStored(const CorpusFile& file) {
-  return file.Field("header_offset") == "0" && file.Field("xmp_filter") != "ASCIIHexDecode";
+  const std::string& filter = file.Field("xmp_filter");
+  return file.Field("header_offset") == "0" && filter != "ASCIIHexDecode" && filter != "Crypt";
+}
+
+// Whether qpdf finds a /Metadata key on any object but the catalog: packets
+// that a plain remove leaves (remove --all takes them), and that exiftool may
+// read in the catalog's stead.
+bool KeepsOtherPackets(const std::string& path) {
+  const std::string qdf = RunTool({"qpdf", "--qdf", "--object-streams=disable", path, "-"}).out;
+  size_t count = 0;
+  for (size_t at = qdf.find("/Metadata "); at != std::string::npos;
+       at = qdf.find("/Metadata ", at + 1)) {
+    ++count;
+  }
+  return count > 1;
 }
 
 class CliCorpusTest : public ::testing::Test {
@@ -70,6 +140,8 @@ class CliCorpusTest : public ::testing::Test {
     }
     // The program writes its full-view file to the user's cache folder.
     ::setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
+    // Summary dates are local times; exiftool's are brought to UTC.
+    ::setenv("TZ", "UTC", 1);
   }
 
   // Each path's entry of one JSON array, by the file name the entry gives.
@@ -90,8 +162,8 @@ class CliCorpusTest : public ::testing::Test {
   }
 
   static std::map<std::string, JsonValue> Exiftool(const std::vector<std::string>& paths) {
-    std::vector<std::string> argv = {"exiftool", "-json"};
-    for (const Property& property : kProperties) argv.push_back(property.tag);
+    std::vector<std::string> argv = {"exiftool", "-a", "-G1", "-n", "-json"};
+    for (const Property& property : kProperties) argv.push_back(std::string("-") + property.tag);
     argv.insert(argv.end(), paths.begin(), paths.end());
     return ByFile(RunTool(argv).out, "SourceFile");
   }
@@ -103,12 +175,15 @@ class CliCorpusTest : public ::testing::Test {
     return value->items.empty() ? "" : value->items.front().text;
   }
 
-  // The path exiftool is asked about for file: its own, or qpdf's rewrite.
-  std::string JudgedPath(const CorpusFile& file) const {
-    if (ExiftoolReadsAsStored(file)) return file.path;
-    const std::string copy = (dir_ / std::filesystem::path(file.path).filename()).string();
-    const int status = RunTool({"qpdf", file.path, copy}).exit_code;
-    if (!testing::QpdfRead(status)) ADD_FAILURE() << "qpdf cannot rewrite " << file.path;
+  // The path exiftool is asked about for path, a copy of file: path itself,
+  // or qpdf's decrypted rewrite of it in folder.
+  static std::string JudgedPath(const CorpusFile& file, const std::string& path,
+                                const std::filesystem::path& folder) {
+    if (ExiftoolReadsAsStored(file)) return path;
+    std::filesystem::create_directories(folder);
+    const std::string copy = (folder / std::filesystem::path(path).filename()).string();
+    const int status = RunTool({"qpdf", "--decrypt", path, copy}).exit_code;
+    if (!testing::QpdfRead(status)) ADD_FAILURE() << "qpdf cannot rewrite " << path;
     return copy;
   }
 
@@ -134,7 +209,7 @@ TEST_F(CliCorpusTest, ShowGivesTheValuesExiftoolReads) {
   std::vector<std::string> paths, judged;
   for (const CorpusFile& file : files_) {
     paths.push_back(file.path);
-    judged.push_back(JudgedPath(file));
+    judged.push_back(JudgedPath(file, file.path, dir_ / "rewritten"));
   }
   std::map<std::string, JsonValue> shown = Show(paths);
   std::map<std::string, JsonValue> read = Exiftool(judged);
@@ -149,8 +224,11 @@ TEST_F(CliCorpusTest, ShowGivesTheValuesExiftoolReads) {
     }
     ASSERT_TRUE(opened) << paths[i] << ": " << TextOf(entry.Find("message"));
     const JsonValue* summary = entry.Find("summary");
+    ASSERT_NE(summary, nullptr) << paths[i];
+    EXPECT_EQ(summary->members.size(), std::size(kProperties)) << paths[i];
     for (const Property& property : kProperties) {
-      EXPECT_EQ(TextOf(summary->Find(property.row)), TextOf(read[judged[i]].Find(property.key)))
+      const std::string exif = TextOf(read[judged[i]].Find(property.tag));
+      EXPECT_EQ(TextOf(summary->Find(property.row)), property.date ? NormalDate(exif) : exif)
           << paths[i] << " " << property.row;
     }
     ++compared;
@@ -158,16 +236,21 @@ TEST_F(CliCorpusTest, ShowGivesTheValuesExiftoolReads) {
   EXPECT_GT(compared, 100);
 }
 
-// The remove reports each file; afterwards the program shows 13 empty rows,
-// and exiftool too finds none of the properties left. A file the engine cannot
-// decrypt is reported as failed and left byte for byte as it was.
-TEST_F(CliCorpusTest, RemoveLeavesThirteenEmptyRows) {
+// The remove reports each file; afterwards qpdf finds the catalog's packet
+// gone, empty or holding the conformance claims only, and exiftool reads none
+// of the 13 properties where no other object keeps a packet. A file the
+// engine cannot decrypt is reported as failed and left byte for byte as it was.
+TEST_F(CliCorpusTest, RemoveLeavesNoneOfTheSummaryProperties) {
   const std::vector<std::string> copies = CopyInto(dir_ / "copies");
   std::vector<std::string> argv = {OSTRINEL_CLI_PROGRAM, "remove"};
   argv.insert(argv.end(), copies.begin(), copies.end());
   const std::string messages = RunTool(argv).err;
-  std::map<std::string, JsonValue> shown = Show(copies);
-  std::map<std::string, JsonValue> read = Exiftool(copies);
+  std::vector<std::string> judged;
+  for (size_t i = 0; i < files_.size(); ++i) {
+    judged.push_back(JudgedPath(files_[i], copies[i], dir_ / "rewritten"));
+  }
+  std::map<std::string, JsonValue> read = Exiftool(judged);
+  int cleaned = 0, others = 0;
   for (size_t i = 0; i < files_.size(); ++i) {
     const bool decrypts = EngineDecrypts(files_[i]);
     const std::string reported = copies[i] + ": " + (decrypts ? kRemoved : kNotRemoved) + "\n";
@@ -177,16 +260,20 @@ TEST_F(CliCorpusTest, RemoveLeavesThirteenEmptyRows) {
           << copies[i] << " was changed";
       continue;
     }
-    const JsonValue* summary = shown[copies[i]].Find("summary");
-    ASSERT_NE(summary, nullptr) << copies[i] << " does not open";
-    EXPECT_EQ(summary->members.size(), kSummaryRows) << copies[i];
-    for (const auto& [row, value] : summary->members) {
-      EXPECT_EQ(value.text, "") << copies[i] << " " << row;
+    ++cleaned;
+    EXPECT_PRED1(testing::EmptyOrClaimsOnly, testing::CatalogPacket(copies[i], ""))
+        << copies[i];
+    if (KeepsOtherPackets(copies[i])) {
+      ++others;
+      continue;
     }
     for (const Property& property : kProperties) {
-      EXPECT_EQ(read[copies[i]].Find(property.key), nullptr) << copies[i] << " " << property.row;
+      const JsonValue* left = read[judged[i]].Find(property.tag);
+      EXPECT_EQ(left, nullptr) << copies[i] << " " << property.row << " = " << TextOf(left);
     }
   }
+  EXPECT_GT(cleaned, 100);
+  EXPECT_LT(others, 10) << "too few files judged by exiftool";
 }
 
 }  // namespace

@@ -12,24 +12,32 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
 #include "helpers/EveryKindPdf.h"
 #include "support/Corpus.h"
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
 using testing::JsonValue;
 using testing::RunTool;
+using testing::TempDir;
 
-// Rendering resolution of the corpus check: low, as only equality counts.
-constexpr const char* kCorpusDpi = "24";
+// Rendering resolution of the corpus check: low, as only equality counts,
+// yet enough that a lost glyph or image changes pixels.
+constexpr const char* kCorpusDpi = "40";
 // Corpus files with more objects are left to the engine's own corpus test:
 // the debug program and the judges would take minutes over them.
 constexpr long kMaxCorpusObjects = 10000;
+// Corpus files that qpdf reads (rebuilding their cross-reference table) but
+// the program does not open yet. Each must still fail, so that the day it is
+// cleaned the entry goes and its pages are compared.
+const std::set<std::string> kNotOpenedYet = {
+    "pysamples__unreadablemetadata.pdf",
+};
 
 // The kinds the program reports for a file: each finding's "kind".
 std::multiset<std::string> ShownKinds(const std::string& path) {
@@ -153,29 +161,38 @@ TEST_F(CliDeepCleanTest, EveryKindIsFoundAndNoneIsLeftAfterRemoveAll) {
   }
 }
 
-// Over the corpus: every file the engine can clean keeps the look of its
-// first page, and no object but the catalog keeps an XMP packet. (Page
-// counts and text are compared by the corpus test of remove --all.)
+// Over the corpus: every file that qpdf reads (cleanly or with warnings
+// only) is cleaned, keeps the look of every page, and no object but the
+// catalog keeps an XMP packet. (Page counts and text are compared by the
+// corpus test of remove --all.)
 TEST_F(CliDeepCleanTest, RemoveAllKeepsTheLookOfCorpusFilesAndNoObjectPacket) {
   std::vector<testing::CorpusFile> corpus = testing::LoadCorpus();
   if (corpus.empty()) GTEST_SKIP() << "corpus not found at " << testing::CorpusDir();
   int cleaned = 0;
   for (const testing::CorpusFile& file : corpus) {
-    if (file.Field("encryption").rfind("V5", 0) == 0 || file.Field("qpdf_check") != "ok" ||
+    // A file in which qpdf finds no page tree is no document qpdf reads.
+    const std::string& check = file.Field("qpdf_check");
+    if ((check != "ok" && check != "warnings") || file.Field("pages") == "0" ||
         std::atol(file.Field("n_objects").c_str()) > kMaxCorpusObjects) {
       continue;
     }
     SCOPED_TRACE(file.path);
     const std::string out = (dir_ / "clean.pdf").string();
-    if (RunTool({OSTRINEL_CLI_PROGRAM, "remove", "--all", "-o", out, file.path}).exit_code != 0) {
+    std::filesystem::remove(out);
+    const testing::ToolResult removed =
+        RunTool({OSTRINEL_CLI_PROGRAM, "remove", "--all", "-o", out, file.path});
+    if (kNotOpenedYet.contains(std::filesystem::path(file.path).filename().string())) {
+      EXPECT_NE(removed.exit_code, 0) << "cleaned now: take it out of kNotOpenedYet";
       continue;
     }
+    EXPECT_EQ(removed.exit_code, 0) << removed.err;
+    if (removed.exit_code != 0) continue;
     ++cleaned;
-    const std::vector<std::string> firstPage = {"-q", "-r", kCorpusDpi, "-f", "1", "-l", "1"};
-    // A page poppler cannot draw from the source is not compared.
-    const std::string source = Rendered(file.path, firstPage);
+    const std::vector<std::string> everyPage = {"-q", "-r", kCorpusDpi};
+    // Pages poppler cannot draw from the source are not compared.
+    const std::string source = Rendered(file.path, everyPage);
     if (!source.empty()) {
-      EXPECT_TRUE(Rendered(out, firstPage) == source) << "page 1 differs";
+      EXPECT_TRUE(Rendered(out, everyPage) == source) << "a page differs";
     }
     EXPECT_EQ(HoldersOf(out, "/Metadata"), std::vector<std::string>{});
   }

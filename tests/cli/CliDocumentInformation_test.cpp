@@ -6,24 +6,24 @@
 
 #include <string>
 
-#include "engine/support/TempDir.h"
+#include "helpers/OnePagePdf.h"
 #include "helpers/TinyPdf.h"
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
 using testing::RunTool;
+using testing::TempDir;
 
 // A page whose information has a UTF-16BE title, a PDFDocEncoding author and a key of
 // the author's own.
 std::string InformationPdf() {
   test::TinyPdf pdf;
-  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  pdf.Object(2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>");
-  pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>");
+  test::AddOnePage(pdf);
   pdf.Object(4,
              "<< /Title <FEFF005A006F00EB002003A900205831544A> /Author (Jos\\351 M\\374ller) "
              "/Company (ACME) >>");

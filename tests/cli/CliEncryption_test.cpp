@@ -1,9 +1,9 @@
 // The `ostrinel` program over encrypted files, with qpdf as the judge: files
 // that qpdf encrypts from a clean corpus file with every method and password
 // kind, and the corpus files encrypted with AES-256. What the program shows
-// must be the packet qpdf decrypts; a remove must keep the method, revision
-// and passwords, leave the catalog's packet empty and pages and text as they
-// were.
+// must be the packet qpdf decrypts; a remove must keep the encryption and
+// passwords, leave the catalog's packet empty as qpdf reads it, and pages and
+// text, with the user and with the owner password, as they were.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,50 +16,30 @@
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/WrittenFileJudge.h"
 
 namespace ostrinel {
 namespace {
 
-// What a remove leaves of a packet: none, or a packet that holds nothing but
-// the PDF/A or PDF/UA conformance claims of the source.
-bool EmptyOrClaimsOnly(const std::string& packet) {
-  if (packet == "<none-metadata/>") return true;
-  const bool claims = packet.find("pdfaid:") != std::string::npos ||
-                      packet.find("pdfuaid:") != std::string::npos;
-  for (const char* property : {"dc:", "pdf:", "xmp:", "xap:", "xmpMM:", "photoshop:"}) {
-    if (packet.find(property) != std::string::npos) return false;
-  }
-  return claims;
-}
-
 using testing::RunTool;
 using testing::ToolResult;
+
+// The program shows a packet with its line breaks taken out for display;
+// packets are compared without any blanks, line breaks or tabs.
+std::string Blankless(const std::string& text) {
+  std::string kept;
+  for (char c : text) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') kept += c;
+  }
+  return kept;
+}
 
 // A clean corpus file with an XMP packet and text on its page.
 constexpr char kSourceName[] = "pdfbox__PDFA3A.pdf";
 
-// The lines of `qpdf --show-encryption` that a remove must keep.
-std::string EncryptionFacts(const std::string& path, const std::string& password) {
-  const ToolResult shown =
-      RunTool({"qpdf", "--password=" + password, "--show-encryption", path});
-  std::string facts;
-  size_t start = 0;
-  while (start < shown.out.size()) {
-    size_t end = shown.out.find('\n', start);
-    if (end == std::string::npos) end = shown.out.size();
-    const std::string line = shown.out.substr(start, end - start);
-    if (line.starts_with("R = ") || line.starts_with("P = ") ||
-        line.find("encryption method") != std::string::npos) {
-      facts += line + "\n";
-    }
-    start = end + 1;
-  }
-  return facts;
-}
-
 class CliEncryptionTest : public testing::CorpusCliTest {
  protected:
-  CliEncryptionTest() : CorpusCliTest({"qpdf", "pdftotext"}) {}
+  CliEncryptionTest() : CorpusCliTest({"qpdf", "pdftotext", "pdfinfo"}) {}
 
   // The program's `show --json` entry for path, or nothing when it gives none.
   static std::optional<testing::JsonValue> ShowEntry(const std::string& path,
@@ -72,41 +52,35 @@ class CliEncryptionTest : public testing::CorpusCliTest {
     return array->items.front();
   }
 
-  static std::string Packet(const std::optional<testing::JsonValue>& entry) {
+  // The packet the program shows, without blanks (see Blankless); nothing
+  // when it shows none.
+  static std::optional<std::string> Packet(const std::optional<testing::JsonValue>& entry) {
     const testing::JsonValue* packet = entry ? entry->Find("packet") : nullptr;
-    return packet != nullptr ? packet->text : std::string("(none)");
+    if (packet == nullptr) return "(no packet shown)";
+    if (packet->text == "<none-metadata/>") return std::nullopt;
+    return Blankless(packet->text);
   }
 
-  // The packet the program shows of qpdf's decrypted copy of path.
-  std::string PacketQpdfDecrypts(const std::string& path, const std::string& password) const {
-    const std::string plain = (dir_ / "plain.pdf").string();
-    const int status =
-        RunTool({"qpdf", "--password=" + password, "--decrypt", path, plain}).exit_code;
-    EXPECT_TRUE(testing::QpdfRead(status)) << "qpdf cannot decrypt " << path;
-    return Packet(ShowEntry(plain));
+  // The catalog's packet as qpdf decrypts it, without blanks.
+  static std::optional<std::string> QpdfPacket(const std::string& path,
+                                               const std::string& password) {
+    std::optional<std::string> packet = testing::CatalogPacket(path, password);
+    return packet ? std::optional<std::string>(Blankless(*packet)) : std::nullopt;
   }
 
-  std::string Text(const std::string& path, const std::string& password) const {
-    return RunTool({"pdftotext", "-upw", password, path, "-"}).out;
-  }
-
-  // Removes the packet of source into a new file with password; checks what qpdf
-  // says of the result against the source.
-  void CheckRemove(const std::string& source, const std::string& password,
+  // Removes the packet of source into a new file with the passwords; judges the
+  // result against the source with qpdf and poppler.
+  void CheckRemove(const std::string& source, const testing::Passwords& passwords,
                    const std::string& label) const {
     const std::string out = (dir_ / "out.pdf").string();
     std::filesystem::remove(out);
-    const ToolResult removed =
-        RunTool({OSTRINEL_CLI_PROGRAM, "remove", "--password", password, "-o", out, source});
+    const ToolResult removed = RunTool(
+        {OSTRINEL_CLI_PROGRAM, "remove", "--password", passwords.user, "-o", out, source});
     ASSERT_EQ(removed.exit_code, 0) << label << ": " << removed.err;
-    EXPECT_EQ(EncryptionFacts(out, password), EncryptionFacts(source, password)) << label;
-    const ToolResult check = RunTool({"qpdf", "--password=" + password, "--check", out});
-    EXPECT_EQ(check.exit_code, testing::kQpdfOk) << label << ": " << check.out << check.err;
-    EXPECT_PRED1(EmptyOrClaimsOnly, PacketQpdfDecrypts(out, password)) << label;
-    EXPECT_EQ(testing::PageCount(out), testing::PageCount(source)) << label;
-    EXPECT_EQ(Text(out, password), Text(source, password)) << label;
+    EXPECT_EQ(testing::JudgeWrittenFile(source, out, {.passwords = passwords}), "") << label;
+    EXPECT_PRED1(testing::EmptyOrClaimsOnly, testing::CatalogPacket(out, passwords.user))
+        << label;
   }
-
 };
 
 // Every method qpdf writes, with an empty and with a real user password.
@@ -145,13 +119,13 @@ TEST_F(CliEncryptionTest, FilesQpdfEncryptsShowAndCleanWithTheirPasswords) {
     argv.insert(argv.end(), {clean, encrypted});
     ASSERT_EQ(RunTool(argv).exit_code, testing::kQpdfOk) << label;
 
-    const std::string expected = PacketQpdfDecrypts(encrypted, c.user);
-    EXPECT_NE(expected, "<none-metadata/>") << label;
+    const std::optional<std::string> expected = QpdfPacket(encrypted, c.user);
+    ASSERT_TRUE(expected && !expected->empty()) << label;
     EXPECT_EQ(Packet(ShowEntry(encrypted, c.user)), expected) << label;
     if (*c.owner != '\0') {
       EXPECT_EQ(Packet(ShowEntry(encrypted, c.owner)), expected) << label;
     }
-    CheckRemove(encrypted, c.user, label);
+    CheckRemove(encrypted, {c.user, c.owner}, label);
   }
 }
 
@@ -195,15 +169,8 @@ TEST_F(CliEncryptionTest, CorpusAES256FilesShowAndClean) {
     ASSERT_TRUE(entry) << file.path;
     const testing::JsonValue* opened = entry->Find("opened");
     ASSERT_TRUE(opened != nullptr && opened->text == "true") << file.path;
-    EXPECT_EQ(Packet(entry), PacketQpdfDecrypts(file.path, "")) << file.path;
-    const std::string out = (dir_ / "out.pdf").string();
-    std::filesystem::remove(out);
-    const ToolResult removed = RunTool({OSTRINEL_CLI_PROGRAM, "remove", "-o", out, file.path});
-    ASSERT_EQ(removed.exit_code, 0) << file.path << ": " << removed.err;
-    EXPECT_EQ(EncryptionFacts(out, ""), EncryptionFacts(file.path, "")) << file.path;
-    EXPECT_TRUE(testing::QpdfRead(RunTool({"qpdf", "--check", out}).exit_code)) << file.path;
-    EXPECT_PRED1(EmptyOrClaimsOnly, PacketQpdfDecrypts(out, "")) << file.path;
-    EXPECT_EQ(testing::PageCount(out), testing::PageCount(file.path)) << file.path;
+    EXPECT_EQ(Packet(entry), QpdfPacket(file.path, "")) << file.path;
+    CheckRemove(file.path, {}, file.path);
   }
   EXPECT_EQ(seen, 12);
 }

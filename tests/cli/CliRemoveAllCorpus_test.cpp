@@ -17,6 +17,7 @@
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/WrittenFileJudge.h"
 
 namespace ostrinel {
 namespace {
@@ -39,52 +40,29 @@ const std::set<std::string> kStructureTags = {
     "PDF:FormUsageRights",    "PDF:SignatureUsageRights", "PDF:SigningAuthority",
     "PDF:SigningDate",        "PDF:SigningReason",        "PDF:SigningLocation"};
 
-// Tags that exiftool reads from places other than the information dictionary
-// and the catalog packet, by the kind of the inventory that removes them. A
-// build without that kind cannot remove them; the catalog packet is then
-// checked through the program's own show instead.
-const std::map<std::string, std::string> kDeepTags = {
-    {"PDF:ContainerVersion", "piece-info"},
-    {"PDF:CreatorVersion", "piece-info"},
-    {"XMP-", "object-xmp"},
-};
-
-// The kind that removes tag when it lies deeper than the catalog; empty for
-// information and catalog-packet tags.
-std::string DeepKind(const std::string& tag) {
-  for (const auto& [prefix, kind] : kDeepTags) {
-    if (tag.starts_with(prefix)) return kind;
-  }
-  return std::string();
-}
-
 // A claim the remove keeps on purpose.
 bool IsConformanceClaim(const std::string& tag) {
   return tag.starts_with("XMP-pdfaid:") || tag.starts_with("XMP-pdfuaid:");
 }
 
-// How bad qpdf's verdict is: clean, warnings, errors.
-int QpdfRank(int exitCode) {
-  if (exitCode == testing::kQpdfOk) return 0;
-  if (exitCode == testing::kQpdfWarnings) return 1;
-  return 2;
-}
-
-// What the judges say of one file.
-struct Judged {
-  std::string pages;
-  std::string text;
-  std::string encryption;
-  int qpdf_rank = 2;
-};
-
-Judged Judge(const std::string& path) {
-  Judged judged;
-  judged.pages = testing::PageCount(path);
-  judged.text = RunTool({"pdftotext", "-q", path, "-"}).out;
-  judged.encryption = RunTool({"qpdf", "--show-encryption", path}).out;
-  judged.qpdf_rank = QpdfRank(RunTool({"qpdf", "--check", path}).exit_code);
-  return judged;
+// The metadata tags exiftool reads in each of paths: every PDF and XMP tag
+// that is no structure tag and no conformance claim, by file.
+std::map<std::string, std::map<std::string, std::string>> MetadataTags(
+    const std::vector<std::string>& paths) {
+  std::vector<std::string> argv = {"exiftool", "-a", "-G1", "-json", "-PDF:all", "-XMP:all"};
+  argv.insert(argv.end(), paths.begin(), paths.end());
+  const std::optional<JsonValue> read = testing::ParseJson(RunTool(argv).out);
+  if (!read) ADD_FAILURE() << "exiftool gives no JSON";
+  std::map<std::string, std::map<std::string, std::string>> tags;
+  for (const JsonValue& entry : read ? read->items : std::vector<JsonValue>{}) {
+    std::map<std::string, std::string>& found = tags[entry.Find("SourceFile")->text];
+    for (const auto& [tag, value] : entry.members) {
+      if (!tag.starts_with("PDF:") && !tag.starts_with("XMP-")) continue;
+      if (kStructureTags.contains(tag) || IsConformanceClaim(tag)) continue;
+      found[tag] = value.text;
+    }
+  }
+  return tags;
 }
 
 class CliRemoveAllCorpusTest : public testing::CorpusCliTest {
@@ -122,11 +100,10 @@ TEST_F(CliRemoveAllCorpusTest, DryRunWritesNothing) {
 }
 
 TEST_F(CliRemoveAllCorpusTest, RemoveAllLeavesNoMetadataAndTheSameDocument) {
-  std::vector<std::string> plan = {OSTRINEL_CLI_PROGRAM, "remove", "--dry-run", "--all"};
-  plan.insert(plan.end(), copies_.begin(), copies_.end());
-  const std::string planned = RunTool(plan).out;
   const std::string messages = Run({"remove", "--all"});
-  std::vector<std::string> cleaned;
+  std::vector<std::string> cleaned, sources;
+  testing::JudgeOptions judged;
+  judged.sourceMayBeUnreadable = true;
   for (size_t i = 0; i < copies_.size(); ++i) {
     if (messages.find(copies_[i] + ": " + kRemoved + "\n") == std::string::npos) {
       EXPECT_TRUE(ReadFile(copies_[i]) == ReadFile(corpus_[i].path))
@@ -134,51 +111,27 @@ TEST_F(CliRemoveAllCorpusTest, RemoveAllLeavesNoMetadataAndTheSameDocument) {
       continue;
     }
     cleaned.push_back(copies_[i]);
-    const Judged source = Judge(corpus_[i].path);
-    const Judged copy = Judge(copies_[i]);
-    // Some damaged sources that the engine repairs, no judge can read: there is
-    // nothing to compare the copy with.
-    if (!source.pages.empty()) {
-      EXPECT_EQ(copy.pages, source.pages) << copies_[i];
-      EXPECT_TRUE(copy.text == source.text) << copies_[i] << ": the text changed";
-    }
-    if (!source.encryption.empty()) {
-      EXPECT_EQ(copy.encryption, source.encryption) << copies_[i];
-    }
-    EXPECT_LE(copy.qpdf_rank, source.qpdf_rank) << copies_[i] << ": qpdf --check finds more";
+    sources.push_back(corpus_[i].path);
+    EXPECT_EQ(testing::JudgeWrittenFile(corpus_[i].path, copies_[i], judged), "") << copies_[i];
+    EXPECT_PRED1(testing::EmptyOrClaimsOnly, testing::CatalogPacket(copies_[i], ""))
+        << copies_[i] << " keeps its catalog packet";
   }
   EXPECT_GT(cleaned.size(), copies_.size() / 2);
 
-  std::vector<std::string> argv = {"exiftool", "-a", "-G1", "-json", "-PDF:all", "-XMP:all"};
-  argv.insert(argv.end(), cleaned.begin(), cleaned.end());
-  const std::optional<JsonValue> read = testing::ParseJson(RunTool(argv).out);
-  ASSERT_TRUE(read);
-  std::vector<std::string> show = {OSTRINEL_CLI_PROGRAM, "show", "--json"};
-  show.insert(show.end(), cleaned.begin(), cleaned.end());
-  const std::optional<JsonValue> shown = testing::ParseJson(RunTool(show).out);
-  ASSERT_TRUE(shown);
-  std::map<std::string, std::string> packets;  // by file
-  for (const JsonValue& item : shown->items) {
-    const JsonValue* packet = item.Find("packet");
-    packets[item.Find("file")->text] = packet != nullptr ? packet->text : "(not opened)";
-  }
-  for (const JsonValue& entry : read->items) {
-    const std::string file = entry.Find("SourceFile")->text;
-    for (const auto& [tag, value] : entry.members) {
-      if (!tag.starts_with("PDF:") && !tag.starts_with("XMP-")) continue;
-      if (kStructureTags.contains(tag) || IsConformanceClaim(tag)) continue;
-      const std::string deep = DeepKind(tag);
-      if (!deep.empty() && planned.find(deep) == std::string::npos) {
-        // Out of this build's reach; the catalog packet itself must be gone.
-        const std::string& packet = packets[file];
-        EXPECT_TRUE(packet == "<none-metadata/>" || packet.find("pdfaid") != std::string::npos ||
-                    packet.find("pdfuaid") != std::string::npos)
-            << file << " keeps its catalog packet";
-        continue;
-      }
-      ADD_FAILURE() << file << " still holds " << tag << " = " << value.text;
+  // Whatever exiftool reads in a source, from its information dictionary, its
+  // packets or its pieces, must be gone from the clean copy; nothing may come.
+  std::map<std::string, std::map<std::string, std::string>> before = MetadataTags(sources);
+  std::map<std::string, std::map<std::string, std::string>> after = MetadataTags(cleaned);
+  for (size_t i = 0; i < cleaned.size(); ++i) {
+    for (const auto& [tag, value] : after[cleaned[i]]) {
+      const bool fromSource = before[sources[i]].contains(tag);
+      ADD_FAILURE() << cleaned[i] << " still holds " << tag << " = " << value
+                    << (fromSource ? "" : " (not in the source)");
     }
   }
+  int demanded = 0;
+  for (const auto& [source, tags] : before) demanded += static_cast<int>(tags.size());
+  EXPECT_GT(demanded, 0) << "exiftool reads no metadata in any source";
 }
 
 }  // namespace

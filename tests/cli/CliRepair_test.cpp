@@ -16,6 +16,7 @@
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/WrittenFileJudge.h"
 
 namespace ostrinel {
 namespace {
@@ -92,7 +93,7 @@ std::string XRefStreamCorrupted(const std::string& pdf) {
 
 class CliRepairTest : public testing::CorpusCliTest {
  protected:
-  CliRepairTest() : CorpusCliTest({"qpdf", "pdftotext"}) {}
+  CliRepairTest() : CorpusCliTest({"qpdf", "pdftotext", "pdfinfo"}) {}
 
   // Damages a copy of intact, cleans it and judges the result.
   void CheckRepaired(const std::string& intact, const Damage& damage, const std::string& label) {
@@ -107,11 +108,8 @@ class CliRepairTest : public testing::CorpusCliTest {
     const size_t note = removed.err.find(input + ": repaired: ");
     EXPECT_NE(note, std::string::npos) << label << ": " << removed.err;
     EXPECT_EQ(removed.err.rfind("repaired: "), note + input.size() + 2) << label << ": once";
-    const ToolResult check = RunTool({"qpdf", "--check", out});
-    EXPECT_EQ(check.exit_code, testing::kQpdfOk) << label << ": " << check.out << check.err;
-    EXPECT_EQ(testing::PageCount(out), testing::PageCount(intact)) << label;
-    EXPECT_EQ(RunTool({"pdftotext", out, "-"}).out, RunTool({"pdftotext", intact, "-"}).out)
-        << label;
+    // The intact file is clean, so the repaired one must be too.
+    EXPECT_EQ(testing::JudgeWrittenFile(intact, out), "") << label;
   }
 
   int checked_ = 0;

@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
+#include "helpers/OnePagePdf.h"
 #include "helpers/TinyPdf.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
 using testing::ReadFile;
 using testing::RunTool;
+using testing::TempDir;
 
 constexpr char kPacket[] =
     "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
@@ -33,9 +35,7 @@ constexpr char kOriginUrl[] = "user.xdg.origin.url";
 // One page and an XMP packet naming its producer.
 std::string PdfWithPacket() {
   test::TinyPdf pdf;
-  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>");
-  pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  test::AddOnePage(pdf, "/Metadata 4 0 R");
   pdf.Stream(4, "/Type /Metadata /Subtype /XML", kPacket);
   return pdf.Finish(pdf.Table("/Root 1 0 R"));
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,12 +15,15 @@
 #include "Utf8.h"
 #include "helpers/FakeEngine.h"
 #include "support/Json.h"
+#include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
 using testing::FakeEngine;
+using testing::ReadFile;
 
 const std::string kPacket =
     "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
@@ -82,16 +87,25 @@ struct CliRun {
   std::string err;
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+// A fake engine that adds the calls it had to a record the test keeps, when
+// the command line is done with it.
+class RecordedEngine : public FakeEngine {
+ public:
+  RecordedEngine(std::vector<std::string>* record, std::mutex* lock)
+      : record_(record), lock_(lock) {}
+  ~RecordedEngine() override {
+    std::lock_guard<std::mutex> guard(*lock_);
+    record_->insert(record_->end(), calls.begin(), calls.end());
+  }
+
+ private:
+  std::vector<std::string>* record_;  // the fixture's, which outlives every run
+  std::mutex* lock_;
+};
 
 class CliTest : public ::testing::Test {
  protected:
   CliTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cli-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     files_["a.pdf"] = {1, kPacket};
     files_["a.pdf"].information = {{"Author", "Jos\xC3\xA9 M\xC3\xBCller", true},
                                    {"Company", "ACME", true}};
@@ -100,7 +114,6 @@ class CliTest : public ::testing::Test {
     files_["bad.pdf"] = {0, ""};
     files_["broken.pdf"] = {1, "<x:xmpmeta><oops></x:xmpmeta>"};
   }
-  ~CliTest() override { std::filesystem::remove_all(dir_); }
 
   // Runs the command line with one fake engine per worker over files_; input is
   // its standard input. Tests compare whole outputs, so a command runs with one
@@ -111,7 +124,7 @@ class CliTest : public ::testing::Test {
     const bool command = !args.empty() && (args[0] == "show" || args[0] == "remove");
     if (command) args.insert(args.begin() + 1, "--jobs=1");
     auto make_engine = [this]() -> std::unique_ptr<MetadataEngine> {
-      auto engine = std::make_unique<FakeEngine>();
+      auto engine = std::make_unique<RecordedEngine>(&calls_, &calls_lock_);
       engine->files = files_;
       engine->passwords = passwords_;
       engine->notes = notes_;
@@ -127,11 +140,21 @@ class CliTest : public ::testing::Test {
     return run;
   }
 
-  std::string dir_;
+  testing::TempDir temp_;
+  const std::string dir_ = temp_.path().string();
   std::map<std::string, FakeEngine::File> files_;
   std::map<std::string, std::string> passwords_;
   std::map<std::string, std::vector<std::string>> notes_;
+  // Every call the engines of the runs had, engine after engine.
+  std::vector<std::string> calls_;
+  std::mutex calls_lock_;
 };
+
+// How many of the recorded calls were saves.
+size_t Saves(const std::vector<std::string>& calls) {
+  return std::count_if(calls.begin(), calls.end(),
+                       [](const std::string& call) { return call.starts_with("save "); });
+}
 
 TEST_F(CliTest, ShowPrintsTablesResultsAndStatus) {
   const struct {
@@ -254,9 +277,8 @@ TEST_F(CliTest, RemoveReportsEachFileAndFailsWhenAnyFails) {
   run = RunWith({"remove", "-o", out, a});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, a + ": Clear Metadata Information Finished!\n");
-  std::ifstream written(out), source(a);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "saved:");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), {}), "original");
+  EXPECT_EQ(ReadFile(out), "saved:");
+  EXPECT_EQ(ReadFile(a), "original");
 }
 
 // Without --all the remove says what it left; with it, the information goes and the
@@ -301,9 +323,7 @@ TEST_F(CliTest, RemoveAllLeftAndDryRun) {
     EXPECT_EQ(run.status, 0) << "case " << i;
     EXPECT_EQ(run.out, cases[i].out) << "case " << i;
     EXPECT_EQ(run.err, cases[i].err) << "case " << i;
-    std::ifstream written(a);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), cases[i].written)
-        << "case " << i;
+    EXPECT_EQ(ReadFile(a), cases[i].written) << "case " << i;
   }
 }
 
@@ -449,10 +469,10 @@ TEST_F(CliTest, OutputDirMirrorsTheInputTree) {
   const std::string out = dir_ + "/out";
   const CliRun run = RunWith({"remove", "-r", "-j", "2", "--output-dir", out, in.string()});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadAll(out + "/a.pdf"), "saved:");
-  EXPECT_EQ(ReadAll(out + "/sub/b.PDF"), "saved:");
+  EXPECT_EQ(ReadFile(out + "/a.pdf"), "saved:");
+  EXPECT_EQ(ReadFile(out + "/sub/b.PDF"), "saved:");
   EXPECT_FALSE(std::filesystem::exists(out + "/sub/c.txt"));
-  EXPECT_EQ(ReadAll((in / "a.pdf").string()), "original");
+  EXPECT_EQ(ReadFile((in / "a.pdf").string()), "original");
 
   files_["../up.pdf"] = {1, kPacket};
   const CliRun refused = RunWith({"remove", "--output-dir", out, "../up.pdf"});
@@ -558,6 +578,8 @@ TEST_F(CliTest, PasswordsFromOptionsFileStandardInputOrPrompt) {
        "The password is wrong!", 3},
       {"remove, wrong option", {"remove", "--password=no", "locked.pdf"}, {}, "", 1,
        "The password is wrong!", 0},
+      {"remove, right option", {"remove", "--password=s3cret", "-o", dir_ + "/open.pdf",
+       "locked.pdf"}, {}, "", 0, "", 0},
       {"missing password file", {"show", "--password-file", dir_ + "/none", "locked.pdf"}, {}, "",
        1, "cannot read the password file", 0},
   };
@@ -569,8 +591,11 @@ TEST_F(CliTest, PasswordsFromOptionsFileStandardInputOrPrompt) {
     if (!c.prompted.empty() || std::string(c.label).starts_with("prompt")) {
       prompt = std::make_unique<ScriptedPrompt>(c.prompted, &asked);
     }
+    calls_.clear();
     const CliRun run = RunWith(c.args, false, c.in, std::move(prompt));
     EXPECT_EQ(run.status, c.status) << label << ": " << run.err;
+    // Only a remove that opened the file saves it.
+    EXPECT_EQ(Saves(calls_), c.status == 0 && c.args[0] == "remove" ? 1u : 0u) << label;
     EXPECT_EQ(asked, c.asked) << label;
     if (*c.message != '\0') {
       EXPECT_NE(run.err.find(c.message), std::string::npos) << label;
@@ -581,6 +606,52 @@ TEST_F(CliTest, PasswordsFromOptionsFileStandardInputOrPrompt) {
     EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << label;
   }
   EXPECT_FALSE(std::filesystem::exists("locked.pdf")) << "a failed remove wrote nothing";
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/open.pdf")) << "the opened one was written";
+}
+
+// A file that cannot be placed under --output-dir is refused: its line says so,
+// nothing is saved for it, and the other files go on.
+TEST_F(CliTest, RemoveJsonLineOfAFileNotPlacedIsRefused) {
+  files_["../up.pdf"] = {1, kPacket};
+  const std::string out = dir_ + "/out";
+  const CliRun run = RunWith({"remove", "--jsonl", "--output-dir", out, "../up.pdf", "a.pdf"});
+  EXPECT_EQ(run.status, 1);
+  const std::vector<testing::JsonValue> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0].Find("status")->text, "refused");
+  EXPECT_TRUE(lines[0].Find("removed")->items.empty());
+  EXPECT_EQ(lines[1].Find("status")->text, "ok");
+  EXPECT_EQ(calls_.end(), std::find(calls_.begin(), calls_.end(), "save ../up.pdf"));
+  EXPECT_EQ(Saves(calls_), 1u);
+  EXPECT_EQ(ReadFile(out + "/a.pdf"), "saved:");
+}
+
+// Each worker shows its packets in a run folder of its own below the cache
+// folder; the folder goes when the run ends, as it ends.
+TEST_F(CliTest, RunFoldersAreGoneAfterTheRun) {
+  const std::string base = dir_ + "/cache/ostrinel";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } kRuns[] = {
+      {{"show", "a.pdf"}, 0},
+      {{"show", "a.pdf", "bad.pdf"}, 1},                         // a file fails
+      {{"show", "-j", "2", "a.pdf", "none.pdf", "broken.pdf"}, 1},  // two workers
+      {{"remove", "-o", dir_ + "/out.pdf", "a.pdf"}, 0},
+      {{"remove", "--password=no", "locked.pdf"}, 1},            // the remove fails
+  };
+  files_["locked.pdf"] = {1, kPacket};
+  passwords_["locked.pdf"] = "s3cret";
+  for (size_t i = 0; i < std::size(kRuns); ++i) {
+    EXPECT_EQ(RunWith(kRuns[i].args).status, kRuns[i].status) << "row " << i;
+    // The run made the cache folder for its run folders, and left it empty.
+    ASSERT_TRUE(std::filesystem::is_directory(base)) << "row " << i;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(base)) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_TRUE(left.empty()) << "row " << i << ": " << left.front();
+  }
 }
 
 // What a load mended goes to err once per file, after the file's name.

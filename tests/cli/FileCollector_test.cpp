@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
+#include "support/AsNobody.h"
+#include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::TempDir;
 
 namespace fs = std::filesystem;
 
@@ -110,7 +114,12 @@ TEST_F(FileCollectorTreeTest, NamesGivenDirectlyKeepTheirPlaceOrHaveNone) {
 }
 
 TEST_F(FileCollectorTreeTest, AnUnreadableFolderIsNamedAndTheRestTaken) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  if (::geteuid() == 0) {
+    // Root reads every folder: the case runs again as a user whom the mode refuses.
+    if (!testing::HaveTool("setpriv")) GTEST_SKIP() << "no setpriv to run this as nobody";
+    testing::ExpectPassedAsNobody(testing::RerunAsNobody());
+    return;
+  }
   fs::permissions(dir_ / "in/b", fs::perms::owner_all, fs::perm_options::remove);
   const CollectedFiles collected = CollectFiles({(dir_ / "in").string()}, true);
   fs::permissions(dir_ / "in/b", fs::perms::owner_all, fs::perm_options::add);

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::TempDir;
 
 namespace fs = std::filesystem;
 

@@ -13,12 +13,14 @@
 
 #include "Cli.h"
 #include "EngineAdapter.h"
-#include "engine/support/TempDir.h"
 #include "support/Corpus.h"
 #include "support/Json.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::TempDir;
 
 namespace fs = std::filesystem;
 

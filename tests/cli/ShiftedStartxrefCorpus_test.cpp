@@ -1,7 +1,7 @@
 // Real files whose startxref points a few bytes off the cross-reference
-// data, as damaged copies have it: `ostrinel remove -o` on each either writes
-// a file that qpdf checks without a warning, or fails cleanly (status 1, a
-// message, no file).
+// data, as damaged copies have it: `ostrinel remove -o` on each writes a file
+// that qpdf checks without a warning, with the pages and the text of the
+// undamaged file.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/TempDir.h"
 #include "support/Corpus.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
@@ -22,6 +22,7 @@ namespace {
 using testing::CorpusFile;
 using testing::ReadFile;
 using testing::RunTool;
+using testing::TempDir;
 
 // A sample keeps the sweep short: this many files of each kind of
 // cross-reference data (table, stream, hybrid, ...), each shifted 11 ways.
@@ -55,15 +56,23 @@ std::string ShiftStartxref(const std::string& file, int shift) {
   return file.substr(0, digits) + std::to_string(offset) + file.substr(end);
 }
 
-TEST(ShiftedStartxrefCorpusTest, RemoveWritesCheckedFilesOrFailsCleanly) {
+std::string PdfText(const std::string& path) {
+  return RunTool({"pdftotext", "-q", path, "-"}).out;
+}
+
+TEST(ShiftedStartxrefCorpusTest, RemoveWritesCheckedFilesWithTheSourcePagesAndText) {
   std::vector<CorpusFile> sample = Sample();
   if (sample.empty()) GTEST_SKIP() << "no corpus at " << testing::CorpusDir();
-  if (!testing::HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  for (const char* judge : {"qpdf", "pdfinfo", "pdftotext"}) {
+    if (!testing::HaveTool(judge)) GTEST_SKIP() << judge << " is not installed";
+  }
   TempDir dir;
   ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
   int written = 0;
   for (const CorpusFile& file : sample) {
     const std::string source = ReadFile(file.path);
+    const std::string pages = testing::PageCount(file.path);
+    const std::string text = PdfText(file.path);
     for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
       std::string label = file.path + " shifted by " + std::to_string(shift);
       const std::string damaged = ShiftStartxref(source, shift);
@@ -74,16 +83,13 @@ TEST(ShiftedStartxrefCorpusTest, RemoveWritesCheckedFilesOrFailsCleanly) {
       std::ofstream(in, std::ios::binary) << damaged;
       testing::ToolResult remove =
           RunTool({OSTRINEL_CLI_PROGRAM, "remove", "-o", out.string(), in.string()});
-      if (remove.exit_code != 0) {
-        EXPECT_EQ(remove.exit_code, 1) << label << remove.err;
-        EXPECT_FALSE(remove.err.empty()) << label;
-        EXPECT_FALSE(std::filesystem::exists(out)) << label;
-        continue;
-      }
+      ASSERT_EQ(remove.exit_code, 0) << label << ": " << remove.err;
       ++written;
       testing::ToolResult check = RunTool({"qpdf", "--check", out.string()});
       EXPECT_EQ(check.exit_code, testing::kQpdfOk) << label << "\n" << check.out << check.err;
       EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << label << "\n" << check.out;
+      EXPECT_EQ(testing::PageCount(out.string()), pages) << label;
+      EXPECT_EQ(PdfText(out.string()), text) << label;
     }
   }
   RecordProperty("written", written);

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
 using ostrinel::testing::RunTool;
+using ostrinel::testing::TempDir;
 
 TEST(GuiProgramTest, AnswersVersionAndHelp) {
   const auto version = RunTool({OSTRINEL_GUI_PROGRAM, "--version"});
@@ -25,8 +27,8 @@ TEST(GuiProgramTest, AnswersVersionAndHelp) {
 // Opens the sample named on the command line, answers what it shows and takes the
 // pictures of the windows.
 TEST(GuiProgramTest, TakesPicturesOfItsWindows) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "gui-XXXXXX").string();
-  const std::filesystem::path dir = ::mkdtemp(pattern.data());
+  const TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
   const auto run =
       RunTool({OSTRINEL_GUI_PROGRAM, "--screenshot", dir / "pictures", OSTRINEL_SAMPLE_PDF});
@@ -36,7 +38,6 @@ TEST(GuiProgramTest, TakesPicturesOfItsWindows) {
     EXPECT_GT(std::filesystem::file_size(dir / "pictures" / picture, missing), 0u) << picture;
     EXPECT_FALSE(missing) << picture;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

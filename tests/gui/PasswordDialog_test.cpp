@@ -5,26 +5,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTableView>
-#include <QTimer>
 
-#include "SummaryModel.h"
 #include "WindowFixture.h"
 
 namespace ostrinel {
 namespace {
 
+using testing::AnswerModalDialog;
 using testing::ProducerPacket;
 using testing::WindowTest;
-
 
 class PasswordDialogTest : public WindowTest {
  protected:
   PasswordDialogTest() { PasswordDialog::ResetAnswers(); }
   ~PasswordDialogTest() override { PasswordDialog::ResetAnswers(); }
-  QString Producer() {
-    return qobject_cast<const SummaryModel*>(Find<QTableView>("VT").model())->VTGetText(0, 1);
-  }
 };
 
 // The box shows no characters of what is typed, names the file, says when the
@@ -32,7 +26,7 @@ class PasswordDialogTest : public WindowTest {
 TEST_F(PasswordDialogTest, AsksWithoutEchoAndAnswersOkOrCancel) {
   for (const bool ok : {true, false}) {
     QString typed = "unset";
-    QTimer::singleShot(0, [ok] {
+    AnswerModalDialog(window_.get(), [ok] {
       auto* box = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       auto* field = box->findChild<QLineEdit*>("edPassword");

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QTimer>
 #include <QUrl>
 #include <vector>
 
@@ -43,7 +42,7 @@ class TFMAboutTest : public testing::WindowTest {
   // first line as they were shown.
   QString ShowAboutFromMenu() {
     QString shown;
-    QTimer::singleShot(0, window_.get(), [this, &shown] {
+    testing::AnswerModalDialog(window_.get(), [this, &shown] {
       auto* about = window_->findChild<TFMAbout*>();
       if (about == nullptr) return;
       shown = about->windowTitle() + "|" + about->findChild<QLabel*>("Label1")->text();

@@ -15,7 +15,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,9 +29,9 @@
 namespace ostrinel {
 namespace {
 
+using testing::AnswerModalDialog;
 using testing::ProducerPacket;
 using testing::WindowTest;
-
 
 QUrl FileUrl(const std::string& path) {
   return QUrl::fromLocalFile(QString::fromStdString(path));
@@ -44,13 +43,7 @@ std::vector<QString> ShownLines(const XmlView& view) {
   return lines;
 }
 
-class TfmMainTest : public WindowTest {
- protected:
-  const SummaryModel& Summary() {
-    return *qobject_cast<const SummaryModel*>(Find<QTableView>("VT").model());
-  }
-  QString Producer() { return Summary().VTGetText(0, 1); }
-};
+using TfmMainTest = WindowTest;
 
 TEST_F(TfmMainTest, ShowsItsTexts) {
   QTableView& list = Find<QTableView>("VT");
@@ -138,7 +131,7 @@ TEST_F(TfmMainTest, DropOpensWhatTheWorkflowTakes) {
 TEST_F(TfmMainTest, OpenFileButtonOpensTheFileTheDialogGives) {
   const std::string a = AddPdf("a.PDF.txt", ProducerPacket("Prod A"));
   QStringList filters;
-  QTimer::singleShot(0, window_.get(), [this, &filters, a] {
+  AnswerModalDialog(window_.get(), [this, &filters, a] {
     auto* dialog = window_->findChild<QFileDialog*>();
     if (dialog == nullptr) return;
     filters = dialog->nameFilters();
@@ -313,7 +306,6 @@ TEST_F(TfmMainTest, CheckBoxSwitchesTheRemoveToEverything) {
 
   TfmMain next(std::make_unique<testing::FakeEngine>(), dir_ + "/cache");
   EXPECT_TRUE(next.findChild<QCheckBox*>("cbRemoveAll")->isChecked());
-  all.setChecked(false);
 }
 
 }  // namespace

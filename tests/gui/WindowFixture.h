@@ -1,14 +1,18 @@
 #pragma once
 
 // A shown main window over a fake engine, with its full-view folder and its files in a
-// temporary folder, and every message box answered by the hook.
+// temporary folder, and every message box answered by the hook; and the answering of
+// modal dialogs that the tests open through the window.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +21,10 @@
 #include <string>
 
 #include "MessageBox.h"
+#include "SummaryModel.h"
 #include "TfmMain.h"
 #include "helpers/FakeEngine.h"
+#include "support/TempDir.h"
 
 namespace ostrinel::testing {
 
@@ -41,22 +47,42 @@ class WatchedEngine : public FakeEngine {
   std::function<void()> on_load;
 };
 
+// Runs answer once the event loop of the modal dialog that the caller opens next is up,
+// and closes that dialog after answer, whichever way answer left it: having closed the
+// dialog, returned early or stopped at a failed ASSERT. A test that fails there ends
+// with its failure instead of waiting in the dialog until CTest's time runs out.
+inline void AnswerModalDialog(QObject* context, std::function<void()> answer) {
+  QTimer::singleShot(0, context, [answer = std::move(answer)] {
+    struct CloseOnExit {
+      QPointer<QWidget> dialog = QApplication::activeModalWidget();
+      ~CloseOnExit() {
+        QWidget* open = dialog != nullptr ? dialog.data() : QApplication::activeModalWidget();
+        if (open != nullptr && open->isVisible()) open->close();
+      }
+    } close_on_exit;
+    answer();
+  });
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gui-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     auto engine = std::make_unique<WatchedEngine>();
     engine_ = engine.get();
     window_ = std::make_unique<TfmMain>(std::move(engine), dir_ + "/cache");
     window_->show();
     MessageBox::ResetAnswers();
+    remove_all_ = Find<QCheckBox>("cbRemoveAll").isChecked();
   }
+
+  // The window keeps its check box in the settings of the run, which the windows of
+  // later tests read: a test that ticks it and fails before unticking it must not
+  // change them.
+  void TearDown() override { Find<QCheckBox>("cbRemoveAll").setChecked(remove_all_); }
 
   ~WindowTest() override {
     window_.reset();
     MessageBox::ResetAnswers();
-    std::filesystem::remove_all(dir_);
   }
 
   // A file in the temporary folder that the engine loads with load_answer and the
@@ -67,6 +93,12 @@ class WindowTest : public ::testing::Test {
     engine_->files[path] = {load_answer, xmp};
     return path;
   }
+
+  const SummaryModel& Summary() {
+    return *qobject_cast<const SummaryModel*>(Find<QTableView>("VT").model());
+  }
+  // The value of the summary's first row: the producer, in packets of ProducerPacket.
+  QString Producer() { return Summary().VTGetText(0, 1); }
 
   template <class Widget>
   Widget& Find(const char* name) {
@@ -87,9 +119,11 @@ class WindowTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  std::string dir_;
+  TempDir temp_;
+  const std::string dir_ = temp_.path().string();
   WatchedEngine* engine_;  // owned by the window's workflow
   std::unique_ptr<TfmMain> window_;
+  bool remove_all_ = false;  // the check box as the window came up
 };
 
 }  // namespace ostrinel::testing

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/support/TempDir.h"
 #include "support/Corpus.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel::testing {
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "support/Corpus.h"
 
 namespace ostrinel::testing {
@@ -27,9 +29,12 @@ TEST(RunToolTest, MissingProgramFailsWithoutThrowing) {
 TEST(CorpusTest, ManifestListsExistingFiles) {
   std::vector<CorpusFile> files = LoadCorpus();
   if (files.empty()) GTEST_SKIP() << "no corpus at " << CorpusDir();
+  if (!HaveTool("sha256sum")) GTEST_SKIP() << "sha256sum is not installed";
   for (const CorpusFile& file : files) {
-    EXPECT_FALSE(file.Field("sha256").empty()) << file.path;
     EXPECT_EQ(access(file.path.c_str(), R_OK), 0) << file.path;
+    // The manifest describes these very bytes, not an earlier copy of the file.
+    const std::string digest = RunTool({"sha256sum", "--", file.path}).out.substr(0, 64);
+    EXPECT_EQ(file.Field("sha256"), digest) << file.path;
   }
 }
 

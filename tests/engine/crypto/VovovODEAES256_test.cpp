@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "helpers/EncryptionOpenSslCbc.h"
 #include "helpers/HexBytes.h"
 
 namespace ostrinel {
@@ -42,12 +43,16 @@ TEST(AES256, EncryptAddsIvAndPaddingAndDecryptRemovesThem) {
     size_t plainBytes;
     size_t sealedBytes;
   };
-  const Case cases[] = {{0, 32}, {15, 32}, {16, 48}, {33, 64}};
+  const Case cases[] = {{0, 32}, {15, 32}, {16, 48}, {33, 64}, {100, 128}};
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string plain(cases[i].plainBytes, 'p');
     const std::string sealed = AES256Encrypt(kKey, plain);
     EXPECT_EQ(sealed.size(), cases[i].sealedBytes) << "row " << i;
     EXPECT_EQ(AES256Decrypt(kKey, sealed), plain) << "row " << i;
+    // OpenSSL's own padding check judges the framing the engine adds.
+    EXPECT_EQ(test::OpenSslOpen(kKey, sealed), plain) << "row " << i;
+    EXPECT_EQ(AES256Decrypt(kKey, test::OpenSslSeal(kKey, sealed.substr(0, 16), plain)), plain)
+        << "row " << i << ": what OpenSSL seals";
   }
   EXPECT_NE(AES256Encrypt(kKey, "same"), AES256Encrypt(kKey, "same")) << "a fresh IV each time";
   EXPECT_EQ(AES256Decrypt(kKey, std::string(16, 'x')), "") << "an IV alone";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "helpers/EncryptionOpenSslCbc.h"
 #include "helpers/HexBytes.h"
 
 namespace ostrinel {
@@ -69,6 +70,7 @@ TEST(AESEncryptTest, PadsToWholeBlocksBehindARandomIV) {
       {15, 32},  // one byte of padding
       {16, 48},  // a full block of padding after a full block
       {17, 48},
+      {100, 128},  // many blocks chained
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -80,6 +82,18 @@ TEST(AESEncryptTest, PadsToWholeBlocksBehindARandomIV) {
     size_t padLength = c.outputLength - 16 - c.plainLength;
     EXPECT_EQ(padded, plain + std::string(padLength, static_cast<char>(padLength))) << "row " << i;
     EXPECT_EQ(AESDecrypt(kKey, data), plain) << "row " << i;
+    EXPECT_EQ(test::OpenSslOpen(kKey, data), plain) << "row " << i << ": OpenSSL disagrees";
+  }
+}
+
+// OpenSSL seals with a fixed IV, the engine opens; the engine's own round trip
+// would pass with a cipher that is wrong in both directions alike.
+TEST(AESDecryptTest, OpensWhatOpenSslSeals) {
+  for (size_t length : {0, 1, 15, 16, 31, 64, 1000}) {
+    std::string plain(length, '\0');
+    for (size_t i = 0; i < length; ++i) plain[i] = static_cast<char>(i * 7 + 3);
+    EXPECT_EQ(ToHex(AESDecrypt(kKey, test::OpenSslSeal(kKey, kIV, plain))), ToHex(plain))
+        << "length " << length;
   }
 }
 

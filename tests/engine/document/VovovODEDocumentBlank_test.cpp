@@ -1,14 +1,14 @@
 // The blank one-page document, as built and as saved.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <string>
 
 #include "document/VovovODEDocument.h"
-#include "engine/support/TempDir.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "structure/VovovODEStructure.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 #include "support/VovovODEStream.h"
 
 namespace ostrinel {
@@ -17,6 +17,7 @@ namespace {
 using ostrinel::test::LoadPdf;
 using ostrinel::testing::HaveTool;
 using ostrinel::testing::RunTool;
+using ostrinel::testing::TempDir;
 
 std::string Saved(TPDFDocument& doc) {
   TVovovODEMemoryStream out;
@@ -65,32 +66,34 @@ TEST(DocumentBlankTest, OnePageLayoutAndTrailer) {
   EXPECT_EQ(first->GetBytes().size(), 16u);
   EXPECT_EQ(first->GetBytes(), second->GetBytes());
 
-  if (!HaveTool("qpdf")) return;
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
   TempDir dir;
   const std::string path = dir.Write("blank.pdf", saved).string();
   const auto check = RunTool({"qpdf", "--check", path});
   EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
 }
 
-// The identifier is the digest of the time of creation, to the millisecond.
+std::string IdMadeAt(TVovovODEDateTime time) {
+  TPDFDocument doc;
+  doc.IdClock = [time] { return time; };
+  doc.NewDocument();
+  return doc.Trailer->GetValue("ID")->Serialize();
+}
+
+// The identifier is the digest of the time of creation, to the millisecond:
+// one millisecond apart is another identifier, the same moment the same one.
 TEST(DocumentBlankTest, DocumentsMadeAtDifferentTimesHaveDifferentIds) {
-  TPDFDocument first;
-  TPDFDocument second;
-  first.NewDocument();
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  second.NewDocument();
-  EXPECT_NE(first.Trailer->GetValue("ID")->Serialize(),
-            second.Trailer->GetValue("ID")->Serialize());
+  const TVovovODEDateTime noon = EncodeDayCount({2024, 3, 1, 12, 0, 0, 0});
+  const TVovovODEDateTime aMillisecondLater = EncodeDayCount({2024, 3, 1, 12, 0, 0, 1});
+  EXPECT_NE(IdMadeAt(noon), IdMadeAt(aMillisecondLater));
+  EXPECT_EQ(IdMadeAt(noon), IdMadeAt(noon));
 }
 
 // Whatever the document held before is gone.
 TEST(DocumentBlankTest, ReplacesALoadedDocument) {
   bool loaded = false;
   auto doc =
-      LoadPdf(ostrinel::test::PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                            {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
-                                            {3, "<< /Type /Page /Parent 2 0 R >>"},
-                                            {9, "(left over)"}},
+      LoadPdf(ostrinel::test::PdfOfObjects(ostrinel::test::OnePage("", "", {{9, "(left over)"}}),
                                            "/Root 1 0 R /Extra 9 0 R"),
               loaded);
   ASSERT_TRUE(loaded);

@@ -13,11 +13,13 @@
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEPageTree.h"
 #include "document/VovovODEReachability.h"
-#include "engine/support/TempDir.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
+#include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 #include "support/VovovODEStream.h"
 
 namespace ostrinel {
@@ -27,15 +29,14 @@ using ostrinel::test::LoadAnswer;
 using ostrinel::test::LoadPdf;
 using ostrinel::test::PdfOfObjects;
 using ostrinel::testing::HaveTool;
+using ostrinel::testing::ReadFile;
 using ostrinel::testing::RunTool;
+using ostrinel::testing::TempDir;
 using Objects = std::map<int, std::string>;
 
 // Catalog, a root /Pages node and one page with a content stream.
-Objects OnePage() {
-  return {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-          {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
-          {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"},
-          {4, "stream:|BT ET"}};
+Objects PageWithContents() {
+  return ostrinel::test::OnePage("", "/Contents 4 0 R", {{4, "stream:|BT ET"}});
 }
 
 // A failed load leaves an empty document that has been offered the empty
@@ -50,9 +51,9 @@ void ExpectCleared(const TPDFDocument& doc, const std::string& where) {
 }
 
 TEST(DocumentLoadingTest, HeaderFormsAndBytesBeforeThem) {
-  const std::string pdf = PdfOfObjects(OnePage());
+  const std::string pdf = PdfOfObjects(PageWithContents());
   auto withHeader = [](const std::string& header) {
-    return PdfOfObjects(OnePage(), "/Root 1 0 R", header);
+    return PdfOfObjects(PageWithContents(), "/Root 1 0 R", header);
   };
   struct Case {
     const char* what;
@@ -118,7 +119,7 @@ TEST(DocumentLoadingTest, CatalogAndPageTreeRoot) {
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    Objects objects = OnePage();
+    Objects objects = PageWithContents();
     for (const auto& [number, body] : c.changes) objects[number] = body;
     bool loaded = false;
     auto doc = LoadPdf(PdfOfObjects(objects, c.trailer), loaded);
@@ -170,7 +171,7 @@ TEST(DocumentLoadingTest, LinearizationDictionaryIsEmptied) {
     // The first object of the file, before the catalog.
     ostrinel::test::TinyPdf pdf;
     pdf.Object(c.number, c.body);
-    for (const auto& [number, body] : OnePage()) {
+    for (const auto& [number, body] : PageWithContents()) {
       if (number != 4) pdf.Object(number, body);
     }
     pdf.Stream(4, "", "BT ET");
@@ -206,7 +207,7 @@ class ShortStream : public TVovovODEStream {
 
 TEST(DocumentLoadingTest, ShortReadFails) {
   TPDFDocument doc;
-  ShortStream stream(std::string(200, 'j') + PdfOfObjects(OnePage()));
+  ShortStream stream(std::string(200, 'j') + PdfOfObjects(PageWithContents()));
   EXPECT_FALSE(doc.LoadFromStream(stream));
   ExpectCleared(doc, "short read");
 }
@@ -217,7 +218,7 @@ TEST(DocumentLoadingTest, ShortReadFails) {
 TEST(DocumentLoadingTest, EncryptedObjectStreamsDecryptOnFirstRead) {
   if (!HaveTool("qpdf")) GTEST_SKIP() << "no qpdf";
   TempDir dir;
-  const std::string plain = dir.Write("plain.pdf", PdfOfObjects(OnePage())).string();
+  const std::string plain = dir.Write("plain.pdf", PdfOfObjects(PageWithContents())).string();
   struct Case {
     const char* what;
     std::vector<std::string> options;
@@ -247,8 +248,7 @@ TEST(DocumentLoadingTest, EncryptedObjectStreamsDecryptOnFirstRead) {
     argv.insert(argv.end(), {plain, out});
     const auto made = RunTool(argv);
     ASSERT_EQ(made.exit_code, 0) << "row " << i << ": " << c.what << ": " << made.err;
-    std::ifstream in(out, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = ReadFile(out);
     bool loaded = false;
     auto doc = LoadPdf(bytes, loaded);
     EXPECT_EQ(LoadAnswer(*doc, loaded), c.answer) << "row " << i << ": " << c.what;
@@ -268,9 +268,7 @@ std::string IndirectLengthFile(bool lengthInObjectStream) {
   using ostrinel::test::TinyPdf;
   const std::string data = "BT (endstream) Tj ET";
   TinyPdf pdf;
-  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  pdf.Object(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
-  pdf.Object(3, "<< /Type /Page /Parent 2 0 R /Annots [5 0 R] >>");
+  ostrinel::test::AddOnePage(pdf, "", "/Annots [5 0 R]");
   pdf.Object(4, "<< /Length 6 0 R >>\nstream\n" + data + "\nendstream");
   pdf.Object(5, "<< /Type /Annot /Subtype /Text /P 3 0 R /AP << /N 4 0 R >> >>");
   const std::string length = std::to_string(data.size());

@@ -8,11 +8,12 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
-#include "engine/support/TempDir.h"
 #include "helpers/Deflate.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "structure/VovovODEStructure.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 #include "support/VovovODEStream.h"
 
 namespace ostrinel {
@@ -20,17 +21,12 @@ namespace {
 
 using ostrinel::test::Deflate;
 using ostrinel::test::LoadPdf;
+using ostrinel::test::OnePage;
 using ostrinel::test::PdfOfObjects;
 using ostrinel::testing::HaveTool;
 using ostrinel::testing::RunTool;
+using ostrinel::testing::TempDir;
 using namespace std::string_literals;
-
-// A catalog, a page tree and one page; rows add objects from 10 on.
-std::map<int, std::string> OnePage(const std::string& catalogExtra = "") {
-  return {{1, "<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>"},
-          {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
-          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>"}};
-}
 
 std::unique_ptr<TPDFDocument> Load(std::map<int, std::string> objects,
                                    const std::string& trailer = "/Root 1 0 R") {
@@ -261,6 +257,7 @@ TEST(DocumentMetadataTest, EncryptedDocumentChangedAndSavedEncrypted) {
       {kAesClearMetadataEncrypt, kQpdfId, true},
       {kRc4Encrypt, kR2Id, false},
   };
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
   const std::string packet = "<x:xmpmeta>a new packet</x:xmpmeta>";
   TempDir dir;
   for (size_t i = 0; i < std::size(kCases); ++i) {
@@ -296,7 +293,6 @@ TEST(DocumentMetadataTest, EncryptedDocumentChangedAndSavedEncrypted) {
     ASSERT_NE(producer, nullptr) << "row " << i;
     EXPECT_EQ(producer->GetBytes(), "Maker") << "row " << i;
 
-    if (!HaveTool("qpdf")) continue;
     const std::string in = dir.Write("in" + std::to_string(i) + ".pdf", source).string();
     const std::string copy = dir.Write("out" + std::to_string(i) + ".pdf", saved).string();
     EXPECT_EQ(RunTool({"qpdf", "--show-encryption", copy}).out,

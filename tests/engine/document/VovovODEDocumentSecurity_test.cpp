@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "crypto/VovovODEAES.h"
 #include "crypto/VovovODERC4.h"
 #include "document/VovovODEDocument.h"
+#include "helpers/EncryptionOpenSslCbc.h"
 #include "helpers/HexBytes.h"
+#include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 #include "support/Corpus.h"
 #include "support/ReadFile.h"
@@ -33,6 +36,13 @@ const char kV4Encrypt[] =  // qpdf__V4.pdf, with kQpdfId
     "/R 4 /StmF /StdCF /StrF /StdCF "
     "/U <32c27288b9ec6a4fab94e6188828595c0122456a91bae5134273a6db134c87c4> /V 4 >>";
 const char kQpdfId[] = "[ <66d36a30a97e0f16f39955c6221e0c2a> <31415926535897932384626433832795> ]";
+
+// What qpdf prints to its standard output for args.
+std::string Qpdf(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"qpdf"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunTool(argv).out;
+}
 
 class DocumentSecurityTest : public ::testing::Test {
  protected:
@@ -338,6 +348,9 @@ TEST_F(DocumentSecurityTest, TreeWalkCiphersStringsAndStreamsOnly) {
       const std::string expected =
           c.aes ? ostrinel::AESDecrypt(key, sealed[path]) : ostrinel::RC4Crypt(key, sealed[path]);
       EXPECT_EQ(expected, bytes) << "aes " << c.aes << " " << path;
+      if (c.aes) {
+        EXPECT_EQ(test::OpenSslOpen(key, sealed[path]), bytes) << "OpenSSL: " << path;
+      }
     }
     const size_t sealedSize = stream->GetRawData().size();
     // AES: IV and two blocks, since 16 bytes of data get a whole block of padding
@@ -351,6 +364,92 @@ TEST_F(DocumentSecurityTest, TreeWalkCiphersStringsAndStreamsOnly) {
   auto* ref = PDFCast<TPDFIndRef>(dict->GetValue("Ref"));
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(ref->GetObjectNumber(), 7);
+}
+
+// The tree walk seals objects 3 to 5 of a small file under doc's keys: a
+// dictionary of strings, a stream with a string in its dictionary, and a
+// metadata stream; the file gets encrypt as its Encrypt dictionary.
+std::string SealedFile(TPDFDocument& doc, const std::string& encrypt, const std::string& id) {
+  TPDFStructure& make = *doc.Structure;
+  TPDFStream* note = make.MakeStream("stream data here");
+  note->GetDictionary()->SetValue("Note", make.MakeString("in stream dict", false));
+  TPDFStream* packet = make.MakeStream("<x:xmpmeta/>");
+  packet->GetDictionary()->SetValue("Type", make.MakeName("Metadata"));
+  const std::pair<int, TPDFObject*> objects[] = {
+      {3, make.ParseObject("<< /Title (Plain title) /Kids [ (one) 5 /Name [ <00ff> ] ] "
+                           "/Deep << /Text () >> >>")},
+      {4, note},
+      {5, packet},
+  };
+  test::TinyPdf pdf("%PDF-1.7\n");
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R /Metadata 5 0 R >>");
+  pdf.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+  for (const auto& [number, obj] : objects) {
+    doc.EncryptObjectTree(doc.GetObjectKey(number, 0), obj);
+    pdf.Object(number, obj->Serialize());
+  }
+  return pdf.Finish(pdf.Table("/Root 1 0 R /Encrypt " + encrypt + (id.empty() ? "" : " /ID " + id)));
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// What the tree walk seals, qpdf opens: every string, the stream data, and
+// the metadata stream whether the filter encrypts metadata or not. The
+// engine's own decryption alone would pass a cipher that is wrong both ways.
+TEST_F(DocumentSecurityTest, SealedTreesOpenInQpdf) {
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf not installed";
+  std::string v4Aes = kV4Encrypt;
+  v4Aes.replace(v4Aes.find("/V2"), 3, "/AESV2");
+  const char kClearMetaU[] = "e4d8eb0d7c43579866926fec0eab59020122456a91bae5134273a6db134c87c4";
+  std::string clearMeta = std::string(kV4Encrypt).insert(3, "/EncryptMetadata false ");
+  clearMeta.replace(clearMeta.find("32c27288"), 64, kClearMetaU);
+  std::string clearMetaAes = clearMeta;
+  clearMetaAes.replace(clearMetaAes.find("/V2"), 3, "/AESV2");
+  struct Case {
+    const char* label;
+    std::string encrypt;
+    std::string id;
+    const char* password;
+  };
+  const Case cases[] = {
+      {"RC4 40 bits, no /ID", kR2Encrypt, "", ""},
+      {"V4 RC4 128 bits", kV4Encrypt, kQpdfId, ""},
+      {"V4 AESV2", v4Aes, kQpdfId, ""},
+      {"V4 RC4, metadata plain", clearMeta, kQpdfId, ""},
+      {"V4 AESV2, metadata plain", clearMetaAes, kQpdfId, ""},
+      {"V5 R6 AESV3", AES256Encrypt("-4"), kQpdfId, "secret"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string("row ") + std::to_string(i) + " " + c.label);
+    SetEncrypt(c.encrypt, c.id);
+    doc.Encryption.EncryptionRead = false;
+    doc.SetPassword(c.password);
+    ASSERT_FALSE(doc.AcceptedPassword.empty());
+    const std::string path = ::testing::TempDir() + "sealed-tree-" + std::to_string(i) + ".pdf";
+    std::ofstream(path, std::ios::binary) << SealedFile(doc, c.encrypt, c.id);
+    const std::string password = std::string("--password=") + c.password;
+    // qpdf warns of the missing /ID and of nothing else.
+    const testing::ToolResult check = RunTool({"qpdf", password, "--check", path});
+    const std::string said = check.out + check.err;
+    EXPECT_EQ(CountOf(said, "WARNING"), c.id.empty() ? 1u : 0u) << said;
+    EXPECT_EQ(CountOf(said, "invalid /ID"), c.id.empty() ? 1u : 0u) << said;
+    EXPECT_TRUE(testing::QpdfRead(check.exit_code)) << said;
+    const std::string tree = Qpdf({password, "--show-object=3", path});
+    for (const char* text : {"(Plain title)", "(one)", "<00ff>", "/Text ()"}) {
+      EXPECT_NE(tree.find(text), std::string::npos) << text << " not in " << tree;
+    }
+    EXPECT_NE(Qpdf({password, "--show-object=4", path}).find("(in stream dict)"),
+              std::string::npos);
+    EXPECT_EQ(Qpdf({password, "--show-object=4", "--filtered-stream-data", path}),
+              "stream data here");
+    EXPECT_EQ(Qpdf({password, "--show-object=5", "--filtered-stream-data", path}), "<x:xmpmeta/>");
+    std::remove(path.c_str());
+  }
 }
 
 TEST_F(DocumentSecurityTest, MetadataStreamsStayPlainWhenMetadataIsNotEncrypted) {
@@ -370,12 +469,6 @@ TEST_F(DocumentSecurityTest, MetadataStreamsStayPlainWhenMetadataIsNotEncrypted)
 }
 
 // ---- Real files, with qpdf as the judge ----
-
-std::string Qpdf(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"qpdf"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return RunTool(argv).out;
-}
 
 // The file offset of an uncompressed object as qpdf's cross-reference
 // listing gives it, or -1.

@@ -1,19 +1,24 @@
-// End to end over the real PDFs of the corpus: every file that qpdf opens
-// without a password and that loads is saved to a new file, and the reference
-// tools judge the result against the source.
+// End to end over the real PDFs of the corpus: every file that loads is saved
+// to a new file, and the reference tools judge the result against the source,
+// as strictly as qpdf's verdict on the source allows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
-#include "engine/support/TempDir.h"
 #include "structure/VovovODEStructure.h"
 #include "support/Corpus.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 #include "support/VovovODEStream.h"
 
 namespace ostrinel::testing {
@@ -29,6 +34,7 @@ namespace ostrinel {
 namespace {
 
 using testing::ReadFile;
+using testing::TempDir;
 
 using testing::CorpusFile;
 using testing::HaveTool;
@@ -51,39 +57,15 @@ std::string LineValue(const std::string& output, const std::string& label) {
   return first == std::string::npos ? std::string() : value.substr(first);
 }
 
-// What qpdf says of a file's encryption: the methods and the revision.
+// What qpdf says of a file's encryption: the methods and the revision; empty
+// when qpdf cannot read the file.
 std::string EncryptionSummary(const std::string& path) {
-  std::string out = RunTool({"qpdf", "--show-encryption", path}).out;
+  const testing::ToolResult shown = RunTool({"qpdf", "--show-encryption", path});
+  if (!testing::QpdfRead(shown.exit_code)) return std::string();
+  const std::string& out = shown.out;
   if (out.find("File is not encrypted") != std::string::npos) return "none";
   return "R " + LineValue(out, "R =") + ", " + LineValue(out, "stream encryption method:") + ", " +
          LineValue(out, "string encryption method:");
-}
-
-class SaveCorpusTest : public ::testing::TestWithParam<CorpusFile> {};
-
-TEST_P(SaveCorpusTest, SavedFileKeepsPagesEncryptionAndValidity) {
-  const CorpusFile& file = GetParam();
-  if (!HaveTool("qpdf") || !HaveTool("pdfinfo")) GTEST_SKIP() << "reference tools missing";
-  if (file.Field("qpdf_check").starts_with("crash")) GTEST_SKIP() << "qpdf cannot judge it";
-  if (RunTool({"qpdf", "--show-encryption", file.path}).exit_code != testing::kQpdfOk) {
-    GTEST_SKIP() << "qpdf needs a password";
-  }
-  TPDFDocument doc;
-  if (!Load(doc, file.path)) GTEST_SKIP() << "does not load";
-
-  TempDir dir;
-  const std::string saved = (dir / "saved.pdf").string();
-  ASSERT_TRUE(doc.SaveToFile(std::u16string(saved.begin(), saved.end())));
-
-  ostrinel::testing::ToolResult check = RunTool({"qpdf", "--check", saved});
-  const std::string& sourceCheck = file.Field("qpdf_check");
-  if (sourceCheck == "ok" || sourceCheck.starts_with("warnings")) {
-    EXPECT_NE(check.exit_code, testing::kQpdfErrors) << check.out << check.err;
-  }
-  EXPECT_EQ(PageCount(saved), PageCount(file.path));
-  EXPECT_EQ(EncryptionSummary(saved), EncryptionSummary(file.path));
-  TPDFDocument reloaded;
-  EXPECT_TRUE(Load(reloaded, saved));
 }
 
 std::string PdfText(const std::string& path) {
@@ -92,6 +74,164 @@ std::string PdfText(const std::string& path) {
 
 std::u16string Wide(const std::string& path) {
   return std::u16string(path.begin(), path.end());
+}
+
+// What the manifest records of a source: whether anyone knows its password,
+// and else what qpdf --check made of it.
+enum class Source {
+  kPasswordUnknown,  // a user password nobody knows, or a public-key handler
+  kClean,            // qpdf: no warning
+  kWarnings,         // qpdf read it, with warnings
+  kBroken,           // qpdf gave errors or crashed
+};
+
+Source Classify(const CorpusFile& file) {
+  const std::string& password = file.Field("user_password");
+  if (password == "required" || password.starts_with("n/a(unreadable)")) {
+    return Source::kPasswordUnknown;
+  }
+  const std::string& check = file.Field("qpdf_check");
+  if (check == "ok") return Source::kClean;
+  if (check.starts_with("warnings")) return Source::kWarnings;
+  return Source::kBroken;
+}
+
+// True when qpdf, repairing the file as far as it can, finds a page in it.
+bool QpdfFindsPages(const std::string& path) {
+  const testing::ToolResult pages = RunTool({"qpdf", "--show-npages", path});
+  return testing::QpdfRead(pages.exit_code) && std::atoi(pages.out.c_str()) > 0;
+}
+
+// The errors qpdf --check reports of the file at path, one a line, without the
+// file's name and the offsets, which differ between a source and its copy.
+std::set<std::string> QpdfErrors(const testing::ToolResult& check, const std::string& path) {
+  static const std::regex kOffset(R"( \(offset [0-9]+\))");
+  std::set<std::string> errors;
+  std::istringstream lines(check.out + check.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("ERROR:")) continue;
+    for (size_t at = line.find(path); at != std::string::npos; at = line.find(path)) {
+      line.erase(at, path.size());
+    }
+    errors.insert(std::regex_replace(line, kOffset, ""));
+  }
+  return errors;
+}
+
+// qpdf --check of a file saved from a source: clean of a clean source,
+// readable of a source with warnings; of a broken source it is readable or
+// finds no error the source did not have (damaged stream data is copied as
+// it is).
+void JudgeCheck(const CorpusFile& file, Source source, const std::string& saved) {
+  const testing::ToolResult check = RunTool({"qpdf", "--check", saved});
+  if (source == Source::kClean) {
+    EXPECT_EQ(check.exit_code, testing::kQpdfOk) << check.out << check.err;
+  } else if (source == Source::kWarnings) {
+    EXPECT_TRUE(testing::QpdfRead(check.exit_code)) << check.out << check.err;
+  } else if (source == Source::kBroken && !testing::QpdfRead(check.exit_code)) {
+    const std::set<std::string> sourceErrors =
+        QpdfErrors(RunTool({"qpdf", "--check", file.path}), file.path);
+    for (const std::string& error : QpdfErrors(check, saved)) {
+      EXPECT_TRUE(sourceErrors.contains(error)) << error;
+    }
+    EXPECT_NE(check.exit_code, -1) << "qpdf crashed on the saved file";
+  }
+}
+
+// The judges' verdict on a file saved from source: qpdf checks it no worse
+// than the source, and it has the source's pages, text and encryption.
+// Of a broken source the judges may read nothing; then there is nothing to
+// compare with.
+void JudgeSaved(const CorpusFile& file, Source source, const std::string& saved) {
+  JudgeCheck(file, source, saved);
+  const std::string pages = PageCount(file.path);
+  if (source != Source::kBroken || !pages.empty()) {
+    EXPECT_EQ(PageCount(saved), pages);
+  }
+  const std::string text = PdfText(file.path);
+  if (source != Source::kBroken || !text.empty()) {
+    EXPECT_EQ(PdfText(saved), text);
+  }
+  std::string encryption = EncryptionSummary(file.path);
+  if (encryption.empty() && file.Field("encryption") == "no") encryption = "none";
+  if (!encryption.empty()) {
+    EXPECT_EQ(EncryptionSummary(saved), encryption);
+  }
+  // Whether the file still needs a password, as qpdf's exit status says.
+  EXPECT_EQ(RunTool({"qpdf", "--requires-password", saved}).exit_code,
+            RunTool({"qpdf", "--requires-password", file.path}).exit_code);
+}
+
+class SaveCorpusTest : public ::testing::TestWithParam<CorpusFile> {};
+
+TEST_P(SaveCorpusTest, SavedFileKeepsPagesTextEncryptionAndValidity) {
+  const CorpusFile& file = GetParam();
+  for (const char* judge : {"qpdf", "pdfinfo", "pdftotext"}) {
+    if (!HaveTool(judge)) GTEST_SKIP() << judge << " is not installed";
+  }
+  const Source source = Classify(file);
+  TPDFDocument doc;
+  if (!Load(doc, file.path)) {
+    if (source == Source::kPasswordUnknown) GTEST_SKIP() << "needs a password nobody knows";
+    // Refusing a file in which qpdf finds no page either is a clean answer;
+    // every other file loads.
+    EXPECT_FALSE(QpdfFindsPages(file.path)) << "does not load";
+    RecordProperty("outcome", "load refused");
+    return;
+  }
+  TempDir dir;
+  const std::string saved = (dir / "saved.pdf").string();
+  if (!doc.SaveToFile(Wide(saved))) {
+    // Only a file qpdf cannot read either may be refused, and a refused save
+    // leaves no file behind.
+    EXPECT_EQ(source, Source::kBroken) << "save failed";
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    RecordProperty("outcome", "save refused");
+    return;
+  }
+  JudgeSaved(file, source, saved);
+  TPDFDocument reloaded;
+  EXPECT_TRUE(Load(reloaded, saved));
+}
+
+// An object as qpdf shows it decrypted with the empty password: its strings,
+// and a stream's decoded data; "(none)" when qpdf cannot show it.
+std::string QpdfDecryptedObject(const std::string& path, int32_t number, bool stream) {
+  std::vector<std::string> args = {"qpdf", "--password=", "--show-object=" + std::to_string(number)};
+  if (stream) args.push_back("--filtered-stream-data");
+  args.push_back(path);
+  const testing::ToolResult shown = RunTool(args);
+  return testing::QpdfRead(shown.exit_code) ? shown.out : "(none)";
+}
+
+// The text of the plain file qpdf decrypts from path with the empty password
+// (poppler alone cannot open some encryptions qpdf repairs).
+std::string DecryptedText(const std::string& path, const std::string& plain) {
+  const testing::ToolResult decrypt = RunTool({"qpdf", "--password=", "--decrypt", path, plain});
+  EXPECT_TRUE(testing::QpdfRead(decrypt.exit_code)) << path << ": " << decrypt.err;
+  EXPECT_EQ(EncryptionSummary(plain), "none") << path;
+  return PdfText(plain);
+}
+
+// qpdf decrypts the saved file with the empty password into a plain file
+// with the text of the source's, and shows the information dictionary and
+// the catalog's packet with the bytes the source has.
+void JudgeByQpdfDecryption(TPDFDocument& doc, const std::string& source, const std::string& saved,
+                           const TempDir& dir) {
+  EXPECT_EQ(DecryptedText(saved, (dir / "saved-plain.pdf").string()),
+            DecryptedText(source, (dir / "source-plain.pdf").string()));
+  if (auto* info = PDFCast<TPDFIndRef>(doc.Trailer->GetValue("Info"))) {
+    EXPECT_EQ(QpdfDecryptedObject(saved, info->GetObjectNumber(), false),
+              QpdfDecryptedObject(source, info->GetObjectNumber(), false))
+        << "information dictionary";
+  }
+  auto* catalog = PDFCast<TPDFDictionary>(doc.Trailer->GetValue("Root", true));
+  auto* packet = catalog != nullptr ? PDFCast<TPDFIndRef>(catalog->GetValue("Metadata")) : nullptr;
+  if (packet != nullptr) {
+    EXPECT_EQ(QpdfDecryptedObject(saved, packet->GetObjectNumber(), true),
+              QpdfDecryptedObject(source, packet->GetObjectNumber(), true))
+        << "catalog packet";
+  }
 }
 
 // Encrypted files that open with the empty password: every object is
@@ -120,6 +260,7 @@ TEST(SaveEncryptedCorpusTest, DecryptedObjectsAreEncryptedAgain) {
     EXPECT_NE(RunTool({"qpdf", "--check", path}).exit_code, testing::kQpdfErrors);
     EXPECT_EQ(EncryptionSummary(path), EncryptionSummary(file.path));
     EXPECT_EQ(PdfText(path), PdfText(file.path));
+    JudgeByQpdfDecryption(doc, file.path, path, dir);
     TPDFDocument reloaded;
     ASSERT_TRUE(Load(reloaded, path));
     for (const auto& obj : reloaded.IndObjs) {

@@ -16,19 +16,23 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
-#include "engine/support/TempDir.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "helpers/TinyPdf.h"
 #include "structure/VovovODEStructure.h"
 #include "support/ReadFile.h"
+#include "support/TempDir.h"
 #include "support/VovovODEStream.h"
 #include "support/VovovODEWideFileStream.h"
 
 namespace ostrinel {
 namespace {
 
+using testing::AsciiWide;
 using testing::ReadFile;
+using testing::TempDir;
 
+using ostrinel::test::OnePage;
 using ostrinel::test::StreamEntry;
 using ostrinel::test::TableEntry;
 using ostrinel::test::TinyPdf;
@@ -327,14 +331,10 @@ TEST(SaveToStreamTest, SaveAfterScansWritesWhatAFreshSaveWrites) {
 std::string ObjectStreamFile(const std::string& trailerExtra = "",
                              const std::string& object6 = "(orphan)",
                              const std::string& catalogExtra = "") {
-  const std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R " + catalogExtra + ">>",
-                                           "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                           "<< /Type /Page /Parent 2 0 R >>", object6};
-  const int numbers[] = {1, 2, 3, 6};
   std::string table, objects;
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    table += std::to_string(numbers[i]) + " " + std::to_string(objects.size()) + " ";
-    objects += bodies[i] + "\n";
+  for (const auto& [number, body] : OnePage(catalogExtra, "", {{6, object6}})) {
+    table += std::to_string(number) + " " + std::to_string(objects.size()) + " ";
+    objects += body + "\n";
   }
   TinyPdf pdf;
   pdf.Stream(4, "/Type /ObjStm /N 4 /First " + std::to_string(table.size()), table + objects);
@@ -383,7 +383,7 @@ TEST(SaveToStreamTest, WritesObjectStreamObjectsFromTheirParsedForm) {
       {"1.50", false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    std::string file = ObjectStreamFile("", cases[i].body, "/Extra 6 0 R ");
+    std::string file = ObjectStreamFile("", cases[i].body, "/Extra 6 0 R");
     auto doc = Open(file);
     TPDFIndObj* object6 = doc->FindIndObj(6);
     doc->ScanIndex.Scan(*doc, 6);
@@ -419,11 +419,11 @@ TEST(SaveToStreamTest, RefusesToWriteObjectsLostInTheirObjectStream) {
     bool saved;
   } cases[] = {
       // The offset table lists another number for the page.
-      {"3 76 ", "8 76 ", false},
+      {"3 78 ", "8 78 ", false},
       // A stream that is no object stream.
       {"/Type /ObjStm", "/Type /XObject", false},
       // The damage hits only the orphan, which is not written.
-      {"6 108 ", "8 108 ", true},
+      {"6 110 ", "8 110 ", true},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::string file = ObjectStreamFile();

@@ -219,38 +219,42 @@ std::string MakeEncryptedFile(const TStandardSecurityInputs& in, int32_t version
   return pdf;
 }
 
-// Revision 3 with keys shorter than 128 bits: qpdf opens the files made here
-// with either password and reads the title back, and refuses a wrong one.
-TEST(StandardSecurityTest, ShortKeysOfRevisionThreeOpenInQpdf) {
+// O and U values made here for revision 2 and for every key length of
+// revision 3: qpdf opens the files made with them with either password and
+// reads the title back, and refuses a wrong one.
+TEST(StandardSecurityTest, ValuesMadeHereOpenInQpdf) {
   if (!testing::HaveTool("qpdf")) GTEST_SKIP() << "qpdf not installed";
   struct Case {
     int32_t version;
+    int32_t revision;
     int32_t lengthBits;
   };
   const Case cases[] = {
-      {1, 40},  // V1 implies 40 bits
-      {2, 40},  // V2 with an explicit 40-bit length
-      {2, 56},  // 7-byte key
-      {2, 96},  // 12-byte key
+      {1, 2, 40},   // the classic 40-bit handler
+      {1, 3, 40},   // V1 implies 40 bits
+      {2, 3, 40},   // V2 with an explicit 40-bit length
+      {2, 3, 56},   // 7-byte key
+      {2, 3, 96},   // 12-byte key
+      {2, 3, 128},  // the full key
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     TStandardSecurityInputs in;
-    in.Revision = 3;
+    in.Revision = c.revision;
     in.KeyBytes = static_cast<size_t>(c.lengthBits / 8);
     in.Permissions = 0xFFFFFFFCu;
     in.DocumentId = FromHex("00112233445566778899aabbccddeeff");
     in.OwnerEntry = ComputeOValue("own", "usr", in.Revision, in.KeyBytes);
     const std::string key = ComputeEncryptionKey("usr", in);
-    in.UserEntry = ComputeUValueR3(key, in.DocumentId);
-    const std::string path = ::testing::TempDir() + "r3-short-key-" + std::to_string(i) + ".pdf";
+    in.UserEntry = c.revision == 2 ? ComputeUValueR2(key) : ComputeUValueR3(key, in.DocumentId);
+    const std::string path = ::testing::TempDir() + "made-values-" + std::to_string(i) + ".pdf";
     std::ofstream(path, std::ios::binary)
-        << MakeEncryptedFile(in, c.version, c.lengthBits, key, "Short key title");
+        << MakeEncryptedFile(in, c.version, c.lengthBits, key, "Title sealed here");
     for (const char* password : {"usr", "own"}) {
       testing::ToolResult shown = testing::RunTool(
           {"qpdf", std::string("--password=") + password, "--show-object=3", path});
       EXPECT_EQ(shown.exit_code, 0) << "row " << i << " " << password << ": " << shown.err;
-      EXPECT_NE(shown.out.find("(Short key title)"), std::string::npos)
+      EXPECT_NE(shown.out.find("(Title sealed here)"), std::string::npos)
           << "row " << i << " " << password << ": " << shown.out;
     }
     EXPECT_NE(testing::RunTool({"qpdf", "--password=bad", "--show-object=3", path}).exit_code, 0)

@@ -12,19 +12,20 @@
 #include <vector>
 
 #include "document/VovovODEDocument.h"
-#include "engine/support/TempDir.h"
 #include "facade/VovovODE0724.h"
 #include "helpers/PdfDateForm.h"
 #include "support/Corpus.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
+#include "support/WrittenFileJudge.h"
 
 namespace ostrinel {
 namespace {
 
+using ostrinel::testing::CatalogPacket;
 using ostrinel::testing::CorpusFile;
-using ostrinel::testing::kQpdfErrors;
+using ostrinel::testing::TempDir;
 using ostrinel::testing::LoadCorpus;
-using ostrinel::testing::PageCount;
 using ostrinel::testing::QpdfRead;
 using ostrinel::testing::RunTool;
 
@@ -70,13 +71,6 @@ std::string ReferenceOf(const std::string& text, const std::string& key) {
 
 std::string ShowObject(const std::string& path, const std::string& number) {
   return RunTool({"qpdf", "--show-object=" + number, path}).out;
-}
-
-// The object number of the catalog's /Metadata as qpdf reads the file;
-// empty when there is none.
-std::string MetadataObject(const std::string& path) {
-  const std::string root = ReferenceOf(ShowObject(path, "trailer"), "Root");
-  return root.empty() ? "" : ReferenceOf(ShowObject(path, root), "Metadata");
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -135,41 +129,25 @@ std::string CheckInfo(const std::string& source, const std::string& out) {
   return after == before ? "" : "information differs: " + before + " / " + after;
 }
 
-std::string Text(const std::string& path) {
-  return RunTool({"pdftotext", "-q", path, "-"}).out;
-}
-
-std::string FilteredStream(const std::string& path, const std::string& number) {
-  return RunTool({"qpdf", "--show-object=" + number, "--filtered-stream-data", path}).out;
-}
-
 // What the judges find wrong with the saved copy of source; empty when
 // nothing is.
 std::string JudgeOutput(const CorpusFile& source, const std::string& out,
                         const std::string& oldPacket) {
-  const std::string& sourceCheck = source.Field("qpdf_check");
   // The manifest marks files on which qpdf's own check takes half a minute.
-  if (sourceCheck.find("slow") == std::string::npos) {
-    const ostrinel::testing::ToolResult check = RunTool({"qpdf", "--check", out});
-    if (check.exit_code == kQpdfErrors && sourceCheck != "errors") {
-      return "qpdf --check: " + check.out.substr(0, 400) + check.err.substr(0, 400);
-    }
-    if (!QpdfRead(check.exit_code) && check.exit_code != kQpdfErrors) return "qpdf cannot read it";
-  }
-  if (PageCount(out) != PageCount(source.path)) return "page count differs";
-  if (Text(out) != Text(source.path)) return "text differs";
-  if (RunTool({"qpdf", "--show-encryption", out}).out !=
-      RunTool({"qpdf", "--show-encryption", source.path}).out) {
-    return "encryption differs";
+  ostrinel::testing::JudgeOptions judged;
+  judged.check = source.Field("qpdf_check").find("slow") == std::string::npos;
+  if (std::string faults = ostrinel::testing::JudgeWrittenFile(source.path, out, judged);
+      !faults.empty()) {
+    return faults;
   }
   // The keys of an encrypted file derive from its /ID.
   if (source.Field("encryption") != "no" && TrailerId(out) != TrailerId(source.path)) {
     return "/ID changed";
   }
   if (std::string info = CheckInfo(source.path, out); !info.empty()) return info;
-  const std::string number = MetadataObject(out);
-  if (number.empty()) return "no /Metadata in the catalog";
-  if (!FilteredStream(out, number).empty()) return "metadata stream not empty";
+  const std::optional<std::string> left = CatalogPacket(out, "");
+  if (!left) return "no /Metadata in the catalog";
+  if (!left->empty()) return "metadata stream not empty";
   if (oldPacket.empty()) return "";
   const std::string line = DistinctLine(
       oldPacket, RunTool({"qpdf", "--qdf", "--object-streams=disable", source.path, "-"}).out);
@@ -187,10 +165,10 @@ std::string RemoveAndJudge(const CorpusFile& file, const TempDir& dir, int& chec
   TVovovODE0724 engine;
   if (engine.LoadFromFile(file.path) != 1) return "";
   const std::string packet = engine.GetXMPMetadata();
-  const std::string number = MetadataObject(file.path);
+  const std::optional<std::string> qpdfPacket = CatalogPacket(file.path, "");
   const bool changeable = engine.SelectedDocument()->CanChangeObjects();
-  if (changeable && !number.empty() && EngineDecodes(file.Field("xmp_filter")) &&
-      packet != FilteredStream(file.path, number)) {
+  if (changeable && qpdfPacket && EngineDecodes(file.Field("xmp_filter")) &&
+      packet != *qpdfPacket) {
     return "packet differs from qpdf's";
   }
   if (engine.SetXMPMetadata("") != (changeable ? 1 : 0)) return "SetXMPMetadata answer";

@@ -7,24 +7,26 @@
 #include <string>
 
 #include "document/VovovODEDocument.h"
-#include "engine/support/TempDir.h"
 #include "facade/VovovODE0724.h"
 #include "facade/VovovODEVerification.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "support/ReadFile.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
+using ostrinel::test::OnePage;
 using ostrinel::test::PdfOfObjects;
+using ostrinel::testing::AsciiWide;
 using ostrinel::testing::ReadFile;
+using ostrinel::testing::TempDir;
 
 std::string SourcePdf() {
-  return PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>"},
-                       {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
-                       {3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>"},
-                       {4, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta>p</x:xmpmeta>"},
-                       {5, "<< /Author (A) >>"}},
+  return PdfOfObjects(OnePage("/Metadata 4 0 R", test::kLetterPage,
+                              {{4, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta>p</x:xmpmeta>"},
+                               {5, "<< /Author (A) >>"}}),
                       "/Root 1 0 R /Info 5 0 R");
 }
 
@@ -66,10 +68,8 @@ TEST_F(VerificationTest, AWrittenFileThatPassesReplacesTheTarget) {
 // stands; the check does not ask the written file for a page the source lacks.
 TEST(VerificationCountTest, AnOverstatedPageCountStillPasses) {
   TempDir dir;
-  const std::string source =
-      PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                    {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 9999999999 >>"},
-                    {3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>"}});
+  const std::string source = PdfOfObjects(OnePage(
+      "", test::kLetterPage, {{2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 9999999999 >>"}}));
   const std::string path = dir.Write("count.pdf", source).string();
   TVovovODE0724 engine;
   ASSERT_EQ(engine.LoadFromFile(path), 1);

@@ -10,37 +10,34 @@
 #include "content/VovovODEFont.h"
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEPageTree.h"
-#include "engine/support/TempDir.h"
 #include "facade/VovovODE0724.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "helpers/PdfDateForm.h"
 #include "structure/VovovODEStructure.h"
+#include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
 using ostrinel::test::IsEnginePdfDate;
+using ostrinel::test::OnePage;
 using ostrinel::test::PdfOfObjects;
 using ostrinel::testing::HaveTool;
+using ostrinel::testing::ReadFile;
 using ostrinel::testing::RunTool;
+using ostrinel::testing::TempDir;
 
 // One page with an XMP packet; object 5 is an Encrypt dictionary the engine
 // does not know, for trailers that name it.
 std::string OnePagePdf(const std::string& trailer = "") {
-  return PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>"},
-                       {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
-                       {3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>"},
-                       {4, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta>old</x:xmpmeta>"},
-                       {5, "<< /Filter /Unknown >>"}},
-                      "/Root 1 0 R " + trailer);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return PdfOfObjects(
+      OnePage("/Metadata 4 0 R", test::kLetterPage,
+              {{4, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta>old</x:xmpmeta>"},
+               {5, "<< /Filter /Unknown >>"}}),
+      "/Root 1 0 R " + trailer);
 }
 
 std::string InfoBytes(TPDFDocument& doc, const std::string& key) {
@@ -146,13 +143,10 @@ TEST_F(FacadeTest, EntriesAreCheckedWhereverTheObjectsLie) {
       {"sparse, shifted", true, true, 1},
   };
   for (const Case& c : kCases) {
-    std::string pdf =
-        PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>"},
-                      {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
-                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>"},
-                      {5, c.sparse ? padding : std::string("<< /Padding true >>")},
-                      {4, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta>packet</x:xmpmeta>"}},
-                     "/Root 1 0 R");
+    std::string pdf = PdfOfObjects(
+        OnePage("/Metadata 4 0 R", test::kLetterPage,
+                {{4, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta>packet</x:xmpmeta>"},
+                 {5, c.sparse ? padding : std::string("<< /Padding true >>")}}));
     if (c.shifted) pdf.insert(pdf.find('\n') + 1, "%x\n");
     const std::string path = dir.Write("entries.pdf", pdf).string();
     ASSERT_EQ(engine.LoadFromFile(path), 1) << c.label;
@@ -173,11 +167,10 @@ TEST_F(FacadeTest, SaveOverTheLoadedFile) {
   ASSERT_EQ(engine.LoadFromFile(path), 1);
   EXPECT_EQ(engine.GetXMPMetadata(), "");
   EXPECT_TRUE(IsEnginePdfDate(InfoBytes(*engine.SelectedDocument(), "ModDate")));
-  if (HaveTool("qpdf")) {
-    const auto check = RunTool({"qpdf", "--check", path});
-    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
-  }
   EXPECT_EQ(engine.SaveToFile((dir / "no-such-folder" / "b.pdf").string()), 0);
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const auto check = RunTool({"qpdf", "--check", path});
+  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
 }
 
 // Another program cuts the loaded file short: the packet reads as missing and
@@ -186,11 +179,9 @@ TEST_F(FacadeTest, FileCutShortWhileLoadedFailsReadAndSave) {
   const std::string content(200000, 'c');
   const std::string path =
       dir.Write("a.pdf",
-                PdfOfObjects({{1, "<< /Type /Catalog /Pages 2 0 R /Metadata 5 0 R >>"},
-                              {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
-                              {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"},
-                              {4, "stream:|" + content},
-                              {5, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta/>"}}))
+                PdfOfObjects(OnePage("/Metadata 5 0 R", "/Contents 4 0 R",
+                                     {{4, "stream:|" + content},
+                                      {5, "stream:/Type /Metadata /Subtype /XML|<x:xmpmeta/>"}})))
           .string();
   struct TCut {
     const char* what;

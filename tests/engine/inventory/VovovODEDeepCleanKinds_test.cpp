@@ -9,19 +9,22 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
-#include "engine/support/TempDir.h"
 #include "facade/VovovODE0724.h"
 #include "helpers/EveryKindPdf.h"
 #include "helpers/HexBytes.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "helpers/DeepKinds.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
+#include "support/TempDir.h"
 #include "support/VovovODEStream.h"
 
 namespace ostrinel {
 
 namespace {
+
+using testing::TempDir;
 
 using test::ToHex;
 
@@ -132,12 +135,9 @@ TEST(DeepCleanKindsTest, RemovesEveryRemovableKindAndKeepsTheRest) {
 // before and after; the check of the written file lets it stand.
 TEST(DeepCleanKindsTest, DataLeftAloneOnPurposeDoesNotFailTheClean) {
   const std::string damaged = "\xFF\xD8 not a marker";
-  const std::string file = test::PdfOfObjects({
-      {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-      {3, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im 4 0 R >> >> >>"},
-      {4, "stream:/Subtype /Image /Filter /DCTDecode|" + damaged},
-  });
+  const std::string file = test::PdfOfObjects(
+      test::OnePage("", "/Resources << /XObject << /Im 4 0 R >> >>",
+                    {{4, "stream:/Subtype /Image /Filter /DCTDecode|" + damaged}}));
   TempDir dir;
   const std::string path = dir.Write("damaged.pdf", file).string();
   TVovovODE0724 engine;

@@ -2,20 +2,23 @@
 // objects that cannot hold them unparsed. Over the real PDFs of the corpus,
 // that must hide nothing: every kind finds the same, in the same order and
 // the same places, as when every reachable object was parsed beforehand, and
-// as when the walks share what they learn.
+// as when the walks share what they learn; and the finders whose keys qpdf
+// can see find as many places as qpdf's own objects show.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/VovovODEDocument.h"
-#include "helpers/DeepKinds.h"
+#include "helpers/DeepCleanSteps.h"
 #include "inventory/VovovODEDocumentWalk.h"
-#include "inventory/VovovODEMetadataKinds.h"
 #include "support/Corpus.h"
+#include "support/DeepCleanQpdf.h"
 #include "support/ReadFile.h"
-#include "support/VovovODEStream.h"
+#include "support/RunTool.h"
 
 namespace ostrinel {
 namespace {
@@ -24,38 +27,68 @@ namespace {
 // down the order a walk memo keeps for them (as an inventory does).
 enum class TWalks { kScans, kParsed, kMemo };
 
-// Each finding of every deep kind, one line each; empty when the file does
-// not load.
-std::string Findings(const std::string& bytes, TWalks walks) {
+// Every finding of every deep kind; nothing when the file does not load.
+std::optional<std::vector<TPDFFinding>> Findings(const std::string& bytes, TWalks walks) {
   TPDFDocument doc;
-  TVovovODEMemoryStream stream(bytes);
-  if (!doc.LoadFromStream(stream)) return std::string();
+  if (!test::LoadDeepCleanDocument(doc, bytes)) return std::nullopt;
   if (walks == TWalks::kParsed) {
     VisitReachableDictionaries(doc, [](const TPDFReachedDictionary&) {});
   }
   std::unique_ptr<TPDFWalkMemoScope> memo;
   if (walks == TWalks::kMemo) memo = std::make_unique<TPDFWalkMemoScope>(doc);
-  std::vector<TPDFFinding> findings;
-  for (const TPDFMetadataKind& kind : test::DeepKinds()) kind.Find(doc, findings);
-  std::string lines;
-  for (const TPDFFinding& f : findings) lines += f.Kind + " | " + f.Where + " | " + f.Detail + "\n";
-  return lines;
+  return test::FindDeepKinds(doc);
+}
+
+std::string Lines(const std::optional<std::vector<TPDFFinding>>& findings) {
+  return findings ? test::FindingLines(*findings) : std::string();
+}
+
+// The places of each kind whose keys qpdf's objects show (DeepCleanLeftovers),
+// as qpdf counts them and as the findings do. unreferenced-object is left
+// out: its finder reports only objects that hold text or a stream.
+std::map<std::string, std::pair<int, int>> CountsBesideQpdf(
+    const testing::DeepCleanQpdf& objects, const std::vector<TPDFFinding>& findings) {
+  std::map<std::string, std::pair<int, int>> counts;
+  for (const char* kind : {"object-xmp", "piece-info", "thumbnail", "annotation-author",
+                           "annotation-date"}) {
+    counts[kind] = {0, 0};
+  }
+  for (const std::string& place : testing::DeepCleanLeftovers(objects)) {
+    auto known = counts.find(place.substr(0, place.find(' ')));
+    if (known != counts.end()) ++known->second.first;
+  }
+  for (const TPDFFinding& f : findings) {
+    auto known = counts.find(f.Kind);
+    if (known != counts.end()) ++known->second.second;
+  }
+  return counts;
 }
 
 TEST(DocumentWalkCorpusTest, ScannedObjectsHideNothingFromTheFinders) {
   std::vector<testing::CorpusFile> corpus = testing::LoadCorpus();
   if (corpus.empty()) GTEST_SKIP() << "corpus not found at " << testing::CorpusDir();
+  if (!testing::HaveTool("qpdf")) GTEST_SKIP() << "qpdf not installed";
   int compared = 0;
+  int judged = 0;
   for (const testing::CorpusFile& file : corpus) {
     SCOPED_TRACE(file.path);
     std::string bytes = testing::ReadFile(file.path);
-    std::string keyed = Findings(bytes, TWalks::kScans);
-    EXPECT_EQ(keyed, Findings(bytes, TWalks::kParsed));
-    EXPECT_EQ(keyed, Findings(bytes, TWalks::kMemo));
+    const std::optional<std::vector<TPDFFinding>> scanned = Findings(bytes, TWalks::kScans);
+    const std::string keyed = Lines(scanned);
+    EXPECT_EQ(keyed, Lines(Findings(bytes, TWalks::kParsed)));
+    EXPECT_EQ(keyed, Lines(Findings(bytes, TWalks::kMemo)));
     compared += !keyed.empty();
+    const testing::DeepCleanQpdf objects(file.path);
+    if (!scanned || !objects.Ok()) continue;
+    ++judged;
+    for (const auto& [kind, count] : CountsBesideQpdf(objects, *scanned)) {
+      EXPECT_EQ(count.second, count.first) << kind << ": found by the engine, shown by qpdf";
+    }
   }
   RecordProperty("files with findings", compared);
+  RecordProperty("files judged by qpdf", judged);
   EXPECT_GT(compared, 0);
+  EXPECT_GT(judged, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "inventory/VovovODEJpegImage.h"
 #include "structure/VovovODEStructure.h"
 
@@ -102,13 +103,9 @@ TEST(DocumentWalkTest, ListsPagesTheScanVouchesForUnparsed) {
 }
 
 TEST(DocumentWalkTest, VisitsEveryReachableDictionaryOnceWithItsHolder) {
-  auto doc = Load({
-      {1, "<< /Type /Catalog /Pages 2 0 R /Extra << /Loop 1 0 R /Note 5 0 R >> >>"},
-      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-      {3, "<< /Type /Page /Parent 2 0 R /Annots [<< /Subtype /Text >>] >>"},
-      {4, "<< /Unreached true >>"},
-      {5, "stream:/Kind /Data|bytes"},
-  });
+  auto doc =
+      Load(test::OnePage("/Extra << /Loop 1 0 R /Note 5 0 R >>", "/Annots [<< /Subtype /Text >>]",
+                         {{4, "<< /Unreached true >>"}, {5, "stream:/Kind /Data|bytes"}}));
   std::map<std::string, std::string> seen;
   VisitReachableDictionaries(*doc, [&seen](const TPDFReachedDictionary& reached) {
     std::string text = reached.Dictionary->Serialize();
@@ -152,10 +149,7 @@ TEST(DocumentWalkTest, NamesPlacesAndAnnotations) {
 // full walk visits and a finder for those names would read, while parsing
 // no object that cannot hold them.
 TEST(DocumentWalkTest, AWalkForNamesParsesOnlyTheObjectsThatMayHoldThem) {
-  const std::map<int, std::string> objects = {
-      {1, "<< /Type /Catalog /Pages 2 0 R /Extra 8 0 R /Metadata 11 0 R >>"},
-      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-      {3, "<< /Type /Page /Parent 2 0 R /Resources 4 0 R /Contents 12 0 R >>"},
+  const std::map<int, std::string> more = {
       {4, "<< /XObject << /Im 5 0 R /Fm 6 0 R >> >>"},
       // JPEG only through its indirect /Filter.
       {5, "stream:/Filter 7 0 R|jpeg"},
@@ -176,6 +170,8 @@ TEST(DocumentWalkTest, AWalkForNamesParsesOnlyTheObjectsThatMayHoldThem) {
       {16, "<< /Via 18 0 R >>"},
       {18, "<< /Metadata 14 0 R >>"},
   };
+  const std::map<int, std::string> objects =
+      test::OnePage("/Extra 8 0 R /Metadata 11 0 R", "/Resources 4 0 R /Contents 12 0 R", more);
   const std::string_view names[] = {"Metadata", "DCTDecode"};
   auto read = [](std::string& seen) {
     return [&seen](const TPDFReachedDictionary& reached) {
@@ -215,13 +211,9 @@ TEST(DocumentWalkTest, AWalkForNamesParsesOnlyTheObjectsThatMayHoldThem) {
 // Annotations visited for keys: those whose objects hold none of them are
 // left out, unparsed; one written in place is visited as always.
 TEST(DocumentWalkTest, AnAnnotationVisitForKeysLeavesOutTheAnnotationsWithoutThem) {
-  auto doc = Load({
-      {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-      {3, "<< /Type /Page /Parent 2 0 R /Annots [4 0 R 5 0 R << /Subtype /Link >>] >>"},
-      {4, "<< /Subtype /Text /Contents (no author) >>"},
-      {5, "<< /Subtype /Text /T (Ann) >>"},
-  });
+  auto doc = Load(test::OnePage(
+      "", "/Annots [4 0 R 5 0 R << /Subtype /Link >>]",
+      {{4, "<< /Subtype /Text /Contents (no author) >>"}, {5, "<< /Subtype /Text /T (Ann) >>"}}));
   const std::string_view keys[] = {"T"};
   std::string places;
   VisitPageAnnotations(*doc, keys, [&](const TPDFPageAnnotation& a) { places += a.Place() + ";"; });

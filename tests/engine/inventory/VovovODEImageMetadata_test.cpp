@@ -15,6 +15,7 @@
 #include "helpers/Deflate.h"
 #include "helpers/HexBytes.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "helpers/TinyJpeg.h"
 #include "structure/VovovODEStructure.h"
 
@@ -29,12 +30,9 @@ constexpr TJpegMetadata kEverySegmentKind[] = {TJpegMetadata::kExif, TJpegMetada
 // A one-page file whose page draws image object 4, a stream with the given
 // dictionary entries and raw data.
 std::unique_ptr<TPDFDocument> LoadImage(const std::string& entries, const std::string& data) {
-  std::string file = test::PdfOfObjects({
-      {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-      {3, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im 4 0 R >> >> >>"},
-      {4, "stream:/Subtype /Image /Width 32 /Height 32 " + entries + "|" + data},
-  });
+  std::string file = test::PdfOfObjects(
+      test::OnePage("", "/Resources << /XObject << /Im 4 0 R >> >>",
+                    {{4, "stream:/Subtype /Image /Width 32 /Height 32 " + entries + "|" + data}}));
   bool loaded = false;
   auto doc = test::LoadPdf(file, loaded);
   EXPECT_TRUE(loaded);

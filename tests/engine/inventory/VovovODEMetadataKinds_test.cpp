@@ -9,6 +9,7 @@
 #include "document/VovovODEPageTree.h"
 #include "helpers/Deflate.h"
 #include "helpers/LoadedPdf.h"
+#include "helpers/OnePagePdf.h"
 #include "inventory/VovovODEInformation.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
@@ -18,13 +19,8 @@ namespace ostrinel {
 namespace {
 
 using ostrinel::test::LoadPdf;
+using ostrinel::test::OnePage;
 using ostrinel::test::PdfOfObjects;
-
-std::map<int, std::string> OnePage(const std::string& catalogExtra = "") {
-  return {{1, "<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>"},
-          {2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>"},
-          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>"}};
-}
 
 std::unique_ptr<TPDFDocument> Load(const std::string& bytes) {
   bool loaded = false;
@@ -98,10 +94,9 @@ TEST(MetadataKindsTest, InformationOfTheNewestTrailer) {
   pdf.Object(5, "<< /Author (Old) >>");
   const int64_t first = pdf.Table("/Root 1 0 R /Info 5 0 R");
   const int64_t update = pdf.Object(6, "<< /Author (New) >>");
-  const int64_t second = pdf.Append("xref\n0 1\n" + test::TableEntry(0, 65535, 'f') + "6 1\n" +
-                                    test::TableEntry(update, 0, 'n') +
-                                    "trailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R /Prev " +
-                                    std::to_string(first) + " >>\n");
+  const int64_t second = pdf.Append(
+      "xref\n0 1\n" + test::TableEntry(0, 65535, 'f') + "6 1\n" + test::TableEntry(update, 0, 'n') +
+      "trailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R /Prev " + std::to_string(first) + " >>\n");
   auto doc = Load(pdf.Finish(second));
   const std::vector<TPDFInformationEntry> entries = ReadInformation(*doc);
   ASSERT_EQ(entries.size(), 1u);
@@ -178,8 +173,7 @@ TEST(MetadataKindsTest, UnknownEncryptionIsNotChanged) {
 TEST(MetadataKindsTest, FindingsStopInflatingAtTheirLimits) {
   const std::string flood = "/Filter /FlateDecode|" + test::Deflate(std::string((64 << 20) + 1, ' '));
   std::map<int, std::string> objects =
-      OnePage("/Metadata 4 0 R /AF [ 7 0 R ]");
-  objects[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] /Metadata 5 0 R >>";
+      OnePage("/Metadata 4 0 R /AF [ 7 0 R ]", test::kLetterPage + " /Metadata 5 0 R");
   objects[4] = "stream:/Type /Metadata /Subtype /XML " + flood;
   objects[5] = "stream:/Type /Metadata /Subtype /XML " + flood;
   objects[6] = "stream:/Type /EmbeddedFile " + flood;

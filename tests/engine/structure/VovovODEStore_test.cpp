@@ -154,14 +154,19 @@ TEST(Store, ReleasingManyObjectsKeepsCreationOrder) {
 
 TEST(Store, ClearFreesEverything) {
   TPDFStructure store;
-  TPDFName* type = store.MakeKeyName("Type");
+  store.MakeKeyName("Type");
   store.ParseObject("[1 2 3]");
   store.Clear();
   EXPECT_EQ(store.ObjectCount(), 0u);
   EXPECT_EQ(store.NumberPrecision(), 4);
   EXPECT_EQ(store.FindName("Type"), nullptr);
-  EXPECT_NE(store.MakeKeyName("Type"), nullptr);
-  (void)type;
+  // The cleared store makes names anew, and finds the new one.
+  TPDFName* type = store.MakeKeyName("Type");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->GetName(), "Type");
+  EXPECT_TRUE(type->IsKeyName());
+  EXPECT_EQ(store.FindName("Type"), type);
+  EXPECT_EQ(store.ObjectCount(), 1u);
 }
 
 TEST(Store, MakersSetValues) {

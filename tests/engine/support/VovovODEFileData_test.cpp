@@ -15,11 +15,13 @@
 #include <string>
 #include <utility>
 
-#include "engine/support/TempDir.h"
+#include "support/TempDir.h"
 #include "support/VovovODEFileWindow.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::TempDir;
 
 // A descriptor opened read-only, closed with the object.
 class OpenFile {

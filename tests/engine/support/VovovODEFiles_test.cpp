@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/support/TempDir.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
+
+using testing::AsciiWide;
+using testing::TempDir;
 
 namespace fs = std::filesystem;
 

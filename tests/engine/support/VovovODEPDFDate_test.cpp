@@ -7,6 +7,7 @@
 #include <string>
 
 #include "helpers/PdfDateForm.h"
+#include "support/ScopedTimeZone.h"
 
 namespace ostrinel {
 namespace {
@@ -30,32 +31,7 @@ TEST(PDFDateTest, TextOfPartsAndOffset) {
   }
 }
 
-// Sets TZ for the life of the object and restores it afterwards.
-class ScopedZone {
- public:
-  explicit ScopedZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) {
-      saved_ = old;
-      had_ = true;
-    }
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedZone() {
-    if (had_) {
-      setenv("TZ", saved_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ScopedZone(const ScopedZone&) = delete;
-  ScopedZone& operator=(const ScopedZone&) = delete;
-
- private:
-  std::string saved_;
-  bool had_ = false;
-};
+using testing::ScopedTimeZone;
 
 TEST(PDFDateTest, CurrentDateCarriesTheSystemZone) {
   struct Case {
@@ -69,7 +45,7 @@ TEST(PDFDateTest, CurrentDateCarriesTheSystemZone) {
       {"NPT-5:45", "+05'45'"},
   };
   for (size_t i = 0; i < std::size(kCases); ++i) {
-    ScopedZone zone(kCases[i].zone);
+    ScopedTimeZone zone(kCases[i].zone);
     const std::string text = CurrentPDFDate();
     EXPECT_TRUE(ostrinel::test::IsEnginePdfDate(text)) << "row " << i << ": " << text;
     EXPECT_TRUE(text.ends_with(kCases[i].suffix)) << "row " << i << ": " << text;
@@ -77,7 +53,7 @@ TEST(PDFDateTest, CurrentDateCarriesTheSystemZone) {
 }
 
 TEST(PDFDateTest, CurrentDateIsLocalNow) {
-  ScopedZone zone("EST5");
+  ScopedTimeZone zone("EST5");
   const std::time_t before = std::time(nullptr);
   const std::string text = CurrentPDFDate();
   const std::time_t after = std::time(nullptr);

@@ -10,19 +10,17 @@
 #include <sstream>
 #include <string>
 
-#include "engine/support/TempDir.h"
+#include "support/ReadFile.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::AsciiWide;
+using testing::ReadFile;
+using testing::TempDir;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+namespace fs = std::filesystem;
 
 // Writes bytes through a replacement of target and commits it.
 bool Replace(const fs::path& target, const std::string& bytes) {
@@ -58,7 +56,7 @@ TEST(ReplacementFileTest, CommitReplacesTheFileKeepingItsModeWithOwnerWrite) {
     fs::path target = dir.Write("doc.pdf", "old");
     ASSERT_EQ(::chmod(target.c_str(), cases[i].before), 0);
     ASSERT_TRUE(Replace(target, "new")) << "row " << i;
-    EXPECT_EQ(ReadAll(target), "new") << "row " << i;
+    EXPECT_EQ(ReadFile(target), "new") << "row " << i;
     EXPECT_EQ(ModeOf(target), cases[i].after) << "row " << i;
     EXPECT_EQ(EntryCount(dir.path()), 1u) << "row " << i;
   }
@@ -69,7 +67,7 @@ TEST(ReplacementFileTest, NewFileGetsTheUsualModeOfACreatedFile) {
   mode_t mask = ::umask(022);
   EXPECT_TRUE(Replace(dir / "new.pdf", "bytes"));
   ::umask(mask);
-  EXPECT_EQ(ReadAll(dir / "new.pdf"), "bytes");
+  EXPECT_EQ(ReadFile(dir / "new.pdf"), "bytes");
   EXPECT_EQ(ModeOf(dir / "new.pdf"), 0644u);
 }
 
@@ -95,7 +93,7 @@ TEST(ReplacementFileTest, FollowsSymbolicLinks) {
     for (const auto& link : cases[i].links) {
       EXPECT_TRUE(fs::is_symlink(dir / link.first)) << "row " << i;
     }
-    EXPECT_EQ(ReadAll(dir / cases[i].finalName), "new") << "row " << i;
+    EXPECT_EQ(ReadFile(dir / cases[i].finalName), "new") << "row " << i;
   }
 }
 
@@ -125,7 +123,7 @@ TEST(ReplacementFileTest, WithoutCommitTheTargetStaysAndTheNewFileGoes) {
     EXPECT_TRUE(fs::exists(temporary));
   }
   EXPECT_FALSE(fs::exists(temporary));
-  EXPECT_EQ(ReadAll(target), "old");
+  EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
@@ -170,7 +168,7 @@ TEST(ReplacementFileTest, KeepsOwnerAndGroupOrSaysItCouldNot) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadAll(target), "newer");
+  EXPECT_EQ(ReadFile(target), "newer");
   EXPECT_EQ(StatOf(target).st_uid, kOtherUser);
 }
 

@@ -9,20 +9,18 @@
 #include <sstream>
 #include <string>
 
-#include "engine/support/TempDir.h"
+#include "support/ReadFile.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
 
+using testing::AsciiWide;
+using testing::ReadFile;
+using testing::TempDir;
+
 using Origin = TVovovODESeekOrigin;
 using Stream = TVovovODEWideFileStream;
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Opens name with mode; gives the error text when the constructor raised.
 std::string OpenError(const std::u16string& name, std::uint16_t mode) {
@@ -74,7 +72,7 @@ TEST_F(WideFileStreamTest, OpenModes) {
     EXPECT_EQ(stream.Read(&byte, 1), c.can_read ? 1 : 0) << "case " << i;
     EXPECT_EQ(stream.Write("x", 1), c.can_write ? 1 : 0) << "case " << i;
   }
-  EXPECT_EQ(FileBytes(path).size(), 3u);
+  EXPECT_EQ(ReadFile(path).size(), 3u);
 }
 
 TEST_F(WideFileStreamTest, OpenFailuresRaiseError) {
@@ -112,7 +110,7 @@ TEST_F(WideFileStreamTest, CreateReplacesAndWrites) {
     EXPECT_EQ(stream.Read(buffer, sizeof buffer), 9);  // create mode also reads
     EXPECT_EQ(stream.Read(buffer, sizeof buffer), 0);  // at the end
   }
-  EXPECT_EQ(FileBytes(path), "%PDF-1.4\n");
+  EXPECT_EQ(ReadFile(path), "%PDF-1.4\n");
   const mode_t mask = umask(0);
   umask(mask);
   EXPECT_EQ(std::filesystem::status(path).permissions(),

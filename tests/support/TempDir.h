@@ -1,17 +1,23 @@
 #pragma once
 
-#include <cstdlib>
+// A temporary folder that lives as long as the test that uses it.
+
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+namespace ostrinel::testing {
+
 // A fresh directory under the system's temporary folder, removed with
-// everything in it when the object goes.
+// everything in it when the object goes. path() is empty when the folder
+// could not be made, so a test that writes into it fails on its first file.
 class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ostrinel-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempDir() {
     std::error_code ignored;
@@ -39,3 +45,5 @@ class TempDir {
 inline std::u16string AsciiWide(const std::string& text) {
   return std::u16string(text.begin(), text.end());
 }
+
+}  // namespace ostrinel::testing
