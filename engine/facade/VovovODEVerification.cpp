@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "crypto/VovovODECipherSelfTest.h"
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEPageTree.h"
 #include "document/VovovODEWalkMemo.h"
@@ -43,6 +44,9 @@ bool HoldsNone(TPDFDocument& written, const std::vector<std::string>& absentKind
 
 bool VerifyWrittenFile(const std::string& writtenPath, TPDFDocument& saved,
                        const std::vector<std::string>& absentKinds) {
+  // Reloading an encrypted file proves nothing of a cipher that errs the same
+  // way both directions: its known answers must hold first.
+  if (saved.GetEncryptionState() != 0 && !OwnCiphersPassKnownAnswers()) return false;
   auto written = std::make_unique<TPDFDocument>();
   written->Password = saved.Password;
   // Most checks read the catalog alone; a kind that walks the document

@@ -4,14 +4,13 @@
 
 #include <map>
 #include <memory>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "document/VovovODEDocument.h"
-#include "document/VovovODEIndObj.h"
 #include "document/VovovODEPageTree.h"
 #include "helpers/LoadedPdf.h"
-#include "structure/VovovODEStructure.h"
 #include "support/Corpus.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
@@ -51,25 +50,62 @@ bool PasswordRequired(const CorpusFile& file) {
   return file.Field("user_password") != "empty" && file.Field("user_password") != "n/a";
 }
 
-// True when the object that reference names lives in an object stream.
-bool Compressed(TPDFDocument& doc, TPDFObject* reference) {
-  auto* ref = PDFCast<TPDFIndRef>(reference);
-  TPDFIndObj* obj = ref != nullptr ? doc.FindIndObj(ref->GetObjectNumber()) : nullptr;
-  return obj != nullptr && obj->InObjectStream;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f'; }
+
+// Past the digits, then the blanks, that start at at in bytes; nothing when
+// there is no digit at at.
+std::optional<size_t> PastNumber(const std::string& bytes, size_t at) {
+  const size_t end = bytes.size();
+  if (at >= end || !IsDigit(bytes[at])) return std::nullopt;
+  while (at < end && IsDigit(bytes[at])) ++at;
+  while (at < end && IsBlank(bytes[at])) ++at;
+  return at;
+}
+
+// The object number of the last "/Key N G R" between from and to in bytes;
+// 0 when there is none. Names and references are never encrypted, so this
+// reads an encrypted file as well as a plain one.
+int LastReference(const std::string& bytes, const std::string& key, size_t from = 0,
+                  size_t to = std::string::npos) {
+  int number = 0;
+  for (size_t at = bytes.find(key, from); at != std::string::npos && at < to;
+       at = bytes.find(key, at + 1)) {
+    size_t start = at + key.size();
+    while (start < bytes.size() && IsBlank(bytes[start])) ++start;
+    const std::optional<size_t> generation = PastNumber(bytes, start);
+    const std::optional<size_t> r = generation ? PastNumber(bytes, *generation) : std::nullopt;
+    if (r && *r < bytes.size() && bytes[*r] == 'R') number = std::atoi(bytes.c_str() + start);
+  }
+  return number;
+}
+
+// Where "N G obj" starts in bytes as a plain object; npos when the object is
+// not written plainly (it lives in an object stream, or nowhere).
+size_t PlainObjectAt(const std::string& bytes, int number) {
+  const std::string digits = std::to_string(number);
+  for (size_t at = bytes.find(digits); at != std::string::npos; at = bytes.find(digits, at + 1)) {
+    const size_t after = at + digits.size();
+    if ((at > 0 && IsDigit(bytes[at - 1])) || (after < bytes.size() && IsDigit(bytes[after]))) {
+      continue;
+    }
+    const std::optional<size_t> generation = PastNumber(bytes, at);
+    if (!generation || *generation == after) continue;  // no blank after N
+    const std::optional<size_t> keyword = PastNumber(bytes, *generation);
+    if (keyword && bytes.compare(*keyword, 3, "obj") == 0) return at;
+  }
+  return std::string::npos;
 }
 
 // Where a file that the engine cannot decrypt keeps its catalog and page
-// tree root: readable as plain objects (1), or inside object streams, which
-// come out unreadable (2).
+// tree root, read from the file's bytes rather than with the engine: plain
+// objects (1), or inside object streams, which come out unreadable (2).
 int AnswerWithoutDecryption(const std::string& bytes) {
-  TPDFDocument doc;
-  doc.FileData = bytes;
-  doc.ReadXRef();
-  doc.BuildIndObjList();
-  TPDFObject* root = doc.Trailer->GetValue("Root");
-  if (Compressed(doc, root)) return 2;
-  auto* catalog = PDFCast<TPDFDictionary>(doc.Trailer->GetValue("Root", true));
-  return catalog != nullptr && !Compressed(doc, catalog->GetValue("Pages")) ? 1 : 2;
+  const int root = LastReference(bytes, "/Root");
+  const size_t catalog = root > 0 ? PlainObjectAt(bytes, root) : std::string::npos;
+  if (catalog == std::string::npos) return 2;
+  const int pages = LastReference(bytes, "/Pages", catalog, bytes.find("endobj", catalog));
+  return pages > 0 && PlainObjectAt(bytes, pages) != std::string::npos ? 1 : 2;
 }
 
 // Files whose answer no column of the manifest tells.
@@ -87,13 +123,16 @@ std::optional<int> QpdfPageCount(const CorpusFile& file);
 std::optional<int> PredictedAnswer(const CorpusFile& file, const std::string& bytes) {
   auto known = kKnownAnswers.find(file.Field("relpath"));
   if (known != kKnownAnswers.end()) return known->second;
+  // qpdf reports the files it cannot decrypt as errors; their structure is
+  // read from the bytes instead.
+  const bool locked = PasswordRequired(file) || EncryptionUnsupported(file);
+  if (locked && !Rebuilt(file)) return AnswerWithoutDecryption(bytes);
   if (Damaged(file)) return std::nullopt;
   if (Rebuilt(file)) {
     const std::optional<int> pages = QpdfPageCount(file);
-    if (!pages || *pages == 0 || PasswordRequired(file)) return std::nullopt;
+    if (!pages || *pages == 0 || locked) return std::nullopt;
     return 1;
   }
-  if (PasswordRequired(file) || EncryptionUnsupported(file)) return AnswerWithoutDecryption(bytes);
   return 1;
 }
 
