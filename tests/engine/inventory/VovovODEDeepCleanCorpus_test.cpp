@@ -3,7 +3,8 @@
 // removed and the file rewritten, nothing of any kind is left but embedded
 // files and data the removers leave alone on purpose ("not changed"). qpdf
 // judges the written file: it reads it cleanly and finds none of the removed
-// keys in it, whatever the engine's own finders say.
+// keys in it, and exiftool finds no metadata in its JPEG images, whatever the
+// engine's own finders say.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "helpers/DeepCleanSteps.h"
 #include "support/Corpus.h"
 #include "support/DeepCleanQpdf.h"
+#include "support/ImageMetadataExiftool.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
 
@@ -52,6 +54,11 @@ void JudgeWithQpdf(const testing::CorpusFile& source, const std::string& written
   ASSERT_TRUE(objects.Ok()) << objects.Said();
   for (const std::string& left : testing::DeepCleanLeftovers(objects)) {
     ADD_FAILURE() << "qpdf still finds " << left;
+  }
+  if (testing::HaveTool("exiftool")) {
+    for (const std::string& left : testing::ImageMetadataLeftovers(path)) {
+      ADD_FAILURE() << "exiftool still reads in an image " << left;
+    }
   }
   std::remove(path.c_str());
 }
