@@ -32,12 +32,11 @@ constexpr const char* kCorpusDpi = "40";
 // Corpus files with more objects are left to the engine's own corpus test:
 // the debug program and the judges would take minutes over them.
 constexpr long kMaxCorpusObjects = 10000;
-// Corpus files that qpdf reads (rebuilding their cross-reference table) but
-// the program does not open yet. Each must still fail, so that the day it is
-// cleaned the entry goes and its pages are compared.
-const std::set<std::string> kNotOpenedYet = {
-    "pysamples__unreadablemetadata.pdf",
-};
+// True when qpdf, repairing the file as far as it can, finds a page in it.
+bool QpdfFindsPages(const std::string& path) {
+  const testing::ToolResult pages = RunTool({"qpdf", "--show-npages", path});
+  return testing::QpdfRead(pages.exit_code) && std::atoi(pages.out.c_str()) > 0;
+}
 
 // The kinds the program reports for a file: each finding's "kind".
 std::multiset<std::string> ShownKinds(const std::string& path) {
@@ -181,12 +180,12 @@ TEST_F(CliDeepCleanTest, RemoveAllKeepsTheLookOfCorpusFilesAndNoObjectPacket) {
     std::filesystem::remove(out);
     const testing::ToolResult removed =
         RunTool({OSTRINEL_CLI_PROGRAM, "remove", "--all", "-o", out, file.path});
-    if (kNotOpenedYet.contains(std::filesystem::path(file.path).filename().string())) {
-      EXPECT_NE(removed.exit_code, 0) << "cleaned now: take it out of kNotOpenedYet";
+    if (removed.exit_code != 0) {
+      // Refusing a file in which qpdf's repair finds no page either (its page
+      // tree lost) is a clean answer; every other file is cleaned.
+      EXPECT_FALSE(QpdfFindsPages(file.path)) << removed.err;
       continue;
     }
-    EXPECT_EQ(removed.exit_code, 0) << removed.err;
-    if (removed.exit_code != 0) continue;
     ++cleaned;
     const std::vector<std::string> everyPage = {"-q", "-r", kCorpusDpi};
     // Pages poppler cannot draw from the source are not compared.

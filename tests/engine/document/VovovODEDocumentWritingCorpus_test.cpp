@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -102,10 +101,24 @@ bool QpdfFindsPages(const std::string& path) {
   return testing::QpdfRead(pages.exit_code) && std::atoi(pages.out.c_str()) > 0;
 }
 
+// line without every " (offset N)" in it.
+std::string WithoutOffsets(std::string line) {
+  static const std::string kOffset = " (offset ";
+  for (size_t at = line.find(kOffset); at != std::string::npos; at = line.find(kOffset, at)) {
+    size_t end = at + kOffset.size();
+    while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+    if (end < line.size() && line[end] == ')' && end > at + kOffset.size()) {
+      line.erase(at, end + 1 - at);
+    } else {
+      at = end;
+    }
+  }
+  return line;
+}
+
 // The errors qpdf --check reports of the file at path, one a line, without the
 // file's name and the offsets, which differ between a source and its copy.
 std::set<std::string> QpdfErrors(const testing::ToolResult& check, const std::string& path) {
-  static const std::regex kOffset(R"( \(offset [0-9]+\))");
   std::set<std::string> errors;
   std::istringstream lines(check.out + check.err);
   for (std::string line; std::getline(lines, line);) {
@@ -113,7 +126,7 @@ std::set<std::string> QpdfErrors(const testing::ToolResult& check, const std::st
     for (size_t at = line.find(path); at != std::string::npos; at = line.find(path)) {
       line.erase(at, path.size());
     }
-    errors.insert(std::regex_replace(line, kOffset, ""));
+    errors.insert(WithoutOffsets(line));
   }
   return errors;
 }
