@@ -18,6 +18,7 @@
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
+#include "support/WrittenFileJudge.h"
 #include "support/VovovODEStream.h"
 
 namespace ostrinel::testing {
@@ -46,25 +47,15 @@ bool Load(TPDFDocument& doc, const std::string& path) {
   return doc.LoadFromStream(stream);
 }
 
-// The value after "label:" in a tool's output, trimmed; empty when absent.
-std::string LineValue(const std::string& output, const std::string& label) {
-  size_t at = output.find(label);
-  if (at == std::string::npos) return std::string();
-  size_t end = output.find('\n', at);
-  std::string value = output.substr(at + label.size(), end - at - label.size());
-  size_t first = value.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : value.substr(first);
-}
-
-// What qpdf says of a file's encryption: the methods and the revision; empty
+// What qpdf says of a file's encryption, opened with the empty password
+// (the one judge of "the same encryption" the end-to-end tests share); empty
 // when qpdf cannot read the file.
 std::string EncryptionSummary(const std::string& path) {
-  const testing::ToolResult shown = RunTool({"qpdf", "--show-encryption", path});
-  if (!testing::QpdfRead(shown.exit_code)) return std::string();
-  const std::string& out = shown.out;
-  if (out.find("File is not encrypted") != std::string::npos) return "none";
-  return "R " + LineValue(out, "R =") + ", " + LineValue(out, "stream encryption method:") + ", " +
-         LineValue(out, "string encryption method:");
+  return testing::EncryptionFacts(path, "");
+}
+
+bool Unencrypted(const std::string& summary) {
+  return summary.find("\"encrypted\": false") != std::string::npos;
 }
 
 std::string PdfText(const std::string& path) {
@@ -165,10 +156,11 @@ void JudgeSaved(const CorpusFile& file, Source source, const std::string& saved)
   if (source != Source::kBroken || !text.empty()) {
     EXPECT_EQ(PdfText(saved), text);
   }
-  std::string encryption = EncryptionSummary(file.path);
-  if (encryption.empty() && file.Field("encryption") == "no") encryption = "none";
+  const std::string encryption = EncryptionSummary(file.path);
   if (!encryption.empty()) {
     EXPECT_EQ(EncryptionSummary(saved), encryption);
+  } else if (file.Field("encryption") == "no") {
+    EXPECT_TRUE(Unencrypted(EncryptionSummary(saved))) << EncryptionSummary(saved);
   }
   // Whether the file still needs a password, as qpdf's exit status says.
   EXPECT_EQ(RunTool({"qpdf", "--requires-password", saved}).exit_code,
@@ -222,7 +214,7 @@ std::string QpdfDecryptedObject(const std::string& path, int32_t number, bool st
 std::string DecryptedText(const std::string& path, const std::string& plain) {
   const testing::ToolResult decrypt = RunTool({"qpdf", "--password=", "--decrypt", path, plain});
   EXPECT_TRUE(testing::QpdfRead(decrypt.exit_code)) << path << ": " << decrypt.err;
-  EXPECT_EQ(EncryptionSummary(plain), "none") << path;
+  EXPECT_TRUE(Unencrypted(EncryptionSummary(plain))) << path;
   return PdfText(plain);
 }
 
