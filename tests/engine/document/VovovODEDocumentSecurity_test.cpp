@@ -14,6 +14,7 @@
 #include "support/Corpus.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
@@ -430,7 +431,8 @@ TEST_F(DocumentSecurityTest, SealedTreesOpenInQpdf) {
     doc.Encryption.EncryptionRead = false;
     doc.SetPassword(c.password);
     ASSERT_FALSE(doc.AcceptedPassword.empty());
-    const std::string path = ::testing::TempDir() + "sealed-tree-" + std::to_string(i) + ".pdf";
+    const testing::TempDir dir;
+    const std::string path = (dir / "sealed-tree.pdf").string();
     std::ofstream(path, std::ios::binary) << SealedFile(doc, c.encrypt, c.id);
     const std::string password = std::string("--password=") + c.password;
     // qpdf warns of the missing /ID and of nothing else.
@@ -448,7 +450,6 @@ TEST_F(DocumentSecurityTest, SealedTreesOpenInQpdf) {
     EXPECT_EQ(Qpdf({password, "--show-object=4", "--filtered-stream-data", path}),
               "stream data here");
     EXPECT_EQ(Qpdf({password, "--show-object=5", "--filtered-stream-data", path}), "<x:xmpmeta/>");
-    std::remove(path.c_str());
   }
 }
 

@@ -9,6 +9,7 @@
 #include "crypto/VovovODERC4.h"
 #include "helpers/HexBytes.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
@@ -247,7 +248,8 @@ TEST(StandardSecurityTest, ValuesMadeHereOpenInQpdf) {
     in.OwnerEntry = ComputeOValue("own", "usr", in.Revision, in.KeyBytes);
     const std::string key = ComputeEncryptionKey("usr", in);
     in.UserEntry = c.revision == 2 ? ComputeUValueR2(key) : ComputeUValueR3(key, in.DocumentId);
-    const std::string path = ::testing::TempDir() + "made-values-" + std::to_string(i) + ".pdf";
+    const testing::TempDir dir;
+    const std::string path = (dir / "made-values.pdf").string();
     std::ofstream(path, std::ios::binary)
         << MakeEncryptedFile(in, c.version, c.lengthBits, key, "Title sealed here");
     for (const char* password : {"usr", "own"}) {
@@ -259,7 +261,6 @@ TEST(StandardSecurityTest, ValuesMadeHereOpenInQpdf) {
     }
     EXPECT_NE(testing::RunTool({"qpdf", "--password=bad", "--show-object=3", path}).exit_code, 0)
         << "row " << i;
-    std::remove(path.c_str());
   }
 }
 

@@ -20,6 +20,7 @@
 #include "support/ImageMetadataExiftool.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/TempDir.h"
 
 namespace ostrinel {
 namespace {
@@ -41,8 +42,8 @@ int CheckRank(const std::string& manifest) {
 // source's (skipped where the manifest marks qpdf's check slow), and nothing
 // of the removed kinds left.
 void JudgeWithQpdf(const testing::CorpusFile& source, const std::string& written) {
-  const std::string path = ::testing::TempDir() + "deep-cleaned-" +
-                           std::filesystem::path(source.path).filename().string();
+  const testing::TempDir dir;
+  const std::string path = (dir / std::filesystem::path(source.path).filename().string()).string();
   std::ofstream(path, std::ios::binary) << written;
   const std::string& sourceCheck = source.Field("qpdf_check");
   if (sourceCheck.find("slow") == std::string::npos) {
@@ -60,7 +61,6 @@ void JudgeWithQpdf(const testing::CorpusFile& source, const std::string& written
       ADD_FAILURE() << "exiftool still reads in an image " << left;
     }
   }
-  std::remove(path.c_str());
 }
 
 TEST(DeepCleanCorpusTest, RevisionsAgreeAndNothingIsLeftAfterTheClean) {
