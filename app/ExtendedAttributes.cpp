@@ -2,6 +2,8 @@
 
 #include <sys/xattr.h>
 
+#include "support/VovovODEAccessControl.h"
+
 namespace ostrinel {
 namespace {
 
@@ -25,7 +27,9 @@ std::vector<MetadataFinding> ListExtendedAttributes(const std::string& path) {
     if (end == std::string::npos) end = names.size();
     const std::string name = names.substr(start, end - start);
     start = end + 1;
-    if (name.empty()) continue;
+    // Access control (ACLs, security labels) moves to the new file; see
+    // support/VovovODEAccessControl.h.
+    if (name.empty() || IsAccessControlAttribute(name)) continue;
     const ssize_t value_size = ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
     std::string detail = name;
     if (value_size >= 0) detail += " (" + std::to_string(value_size) + " bytes)";

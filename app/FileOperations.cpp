@@ -45,8 +45,13 @@ bool WriteTextFile(const std::string& text, const std::string& name, std::string
 
 bool ClearFileAttributes(const std::string& name) {
   struct stat status;
-  if (::stat(name.c_str(), &status) != 0) return false;
-  return ::chmod(name.c_str(), (status.st_mode & 07777) | S_IWUSR) == 0;
+  return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<FileOwner> OwnerOf(const std::string& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0) return std::nullopt;
+  return FileOwner{status.st_uid, status.st_gid};
 }
 
 std::string GetFileExtension(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ostrinel {
@@ -8,9 +9,20 @@ namespace ostrinel {
 // False, with *error naming the file and the reason, when that fails.
 bool WriteTextFile(const std::string& text, const std::string& name, std::string* error);
 
-// Makes the file writable for its owner, keeping its other mode bits (a symbolic link
-// is followed). False when the file is missing or its mode cannot be changed.
+// True when name is a regular file (a symbolic link is followed). Changes nothing: a
+// save renames a new file over the old one, which needs no write permission on it, so
+// no mode is cleared before a save, and a folder's mode is never touched.
 bool ClearFileAttributes(const std::string& name);
+
+// Who a file belongs to.
+struct FileOwner {
+  unsigned uid = 0;
+  unsigned gid = 0;
+};
+
+// The owner and group of the file name (a symbolic link is followed); nothing when
+// there is no such file.
+std::optional<FileOwner> OwnerOf(const std::string& name);
 
 // The text after the last "." of name when that "." comes after the last "/", else the
 // empty text: "a/b.pdf" gives "pdf", "a.d/b" and "a" give "".

@@ -1,6 +1,7 @@
 #include "MetadataWorkflow.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "CleanXmpText.h"
@@ -50,6 +51,15 @@ std::vector<std::string> AbsentKinds(const RemoveReport& report) {
     absent.push_back(finding.kind);
   }
   return absent;
+}
+
+// The note for a save that could not keep both the owner and the group of the file
+// it replaced: which of them stayed shows in the file before and after.
+std::string_view OwnershipNote(const std::optional<FileOwner>& before,
+                               const std::optional<FileOwner>& after) {
+  if (before && after && before->gid == after->gid) return kGroupKeptNote;
+  if (before && after && before->uid == after->uid) return kOwnerKeptNote;
+  return kOwnerNotKeptNote;
 }
 
 }  // namespace
@@ -230,16 +240,18 @@ bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::strin
   ShowLoadNotes();
   if (answer == 1 && password_outcome_ == PasswordOutcome::kNone &&
       RemoveFromLoaded(name, request, report)) {
-    ClearFileAttributes(output);
     SaveOptions options;
     options.stamp_mod_date = !request.all;
     options.verify = true;
     options.absent_kinds = AbsentKinds(*report);
     // A save puts a new file in place of this name; other names keep the old one.
     const bool otherNames = HardLinkCount(output) > 1;
+    const std::optional<FileOwner> owner = OwnerOf(output);
     ok = engine_->SaveToFile(output, options) > 0;
     if (ok && otherNames) report->notes.emplace_back(kOtherLinksNote);
-    if (ok && !engine_->LastSaveKeptOwner()) report->notes.emplace_back(kOwnerNotKeptNote);
+    if (ok && !engine_->LastSaveKeptOwner()) {
+      report->notes.emplace_back(OwnershipNote(owner, OwnerOf(output)));
+    }
   }
   engine_->ReleaseDocuments();
   return ok;

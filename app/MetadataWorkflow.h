@@ -29,6 +29,11 @@ inline constexpr std::string_view kXmpTooLargeMessage =
 // Notes beside the remove's message.
 inline constexpr std::string_view kOwnerNotKeptNote =
     "The owner and group of the file could not be kept: it now belongs to you.";
+// A user other than root cannot give a file away, but keeps a group they are in.
+inline constexpr std::string_view kGroupKeptNote =
+    "The owner of the file could not be kept: it now belongs to you; its group was kept.";
+inline constexpr std::string_view kOwnerKeptNote =
+    "The group of the file could not be kept: it now has your group; its owner was kept.";
 // The replaced file is gone from this name only; its other names are not known.
 inline constexpr std::string_view kOtherLinksNote =
     "The file has other names (hard links); they still hold the old content with its "
@@ -106,9 +111,10 @@ class MetadataWorkflow : private SummaryView {
   // does not load or has none, or its packet is too large to read.
   std::string ReadXmpText(const std::string& name);
   // Loads name, takes away what request asks for and saves the document to output,
-  // verified. The file written is first made writable for its owner. False when any
-  // step fails; nothing is written when the metadata cannot be changed or the written
-  // file fails its check.
+  // verified. No mode is changed on the way: the new file takes the old one's mode,
+  // owner (else group) and access control as it replaces it. False when any step
+  // fails; nothing is written when the metadata cannot be changed or the written file
+  // fails its check.
   bool ClearXmpAndSave(const std::string& name, const std::string& output,
                        const RemoveRequest& request = RemoveRequest(),
                        RemoveReport* report = nullptr);

@@ -14,6 +14,7 @@
 #include "MetadataWorkflow.h"
 #include "OstrinelVersion.h"
 #include "SummaryTable.h"
+#include "TerminalText.h"
 
 namespace ostrinel {
 namespace {
@@ -120,10 +121,10 @@ std::vector<std::string> RemovedKinds(const RemoveReport& report) {
 
 void PrintTable(std::ostream& out, const std::string& name, bool heading, bool xml,
                 const Summary& summary, const CliView& view) {
-  if (heading) out << name << ":\n";
+  if (heading) out << TerminalText(name) << ":\n";
   out << FormatSummaryTable(summary);
   PrintInventory(out, view.GetInventory());
-  if (xml) out << '\n' << view.Packet() << '\n';
+  if (xml) out << '\n' << TerminalBlock(view.Packet()) << '\n';
 }
 
 // The short word a JSON line gives for how the open of a file ended. An open fails
@@ -225,7 +226,7 @@ FileReport PlanFile(const CliOptions& options, bool heading, const BatchFile& fi
   report.ok = worker.workflow.PlanRemove(file.name, RemoveRequest{options.all, true}, &plan);
   if (!report.ok) return report;
   std::ostringstream out;
-  if (heading) out << file.name << ":\n";
+  if (heading) out << TerminalText(file.name) << ":\n";
   PrintPlan(out, plan);
   report.out = out.str();
   return report;
@@ -274,7 +275,8 @@ FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::siz
 }
 
 // The password options, else the prompt. False, with the reason on err, when the
-// password file cannot be read.
+// password file cannot be read: a usage error, since guessing on with no password or an
+// empty one would only fail later, file after file, with a misleading message.
 bool MakePasswordSource(const CliOptions& options, CliContext& context,
                         std::unique_ptr<PasswordSource>* source) {
   if (options.password_given) {
@@ -290,7 +292,7 @@ bool MakePasswordSource(const CliOptions& options, CliContext& context,
   std::istringstream none;
   if (!ReadPasswordFile(options.password_file, context.in != nullptr ? *context.in : none,
                         &password, &error)) {
-    context.err << "ostrinel: " << error << '\n';
+    context.err << "ostrinel: " << TerminalText(error) << '\n';
     return false;
   }
   *source = std::make_unique<FixedPasswordSource>(std::move(password));
@@ -300,8 +302,8 @@ bool MakePasswordSource(const CliOptions& options, CliContext& context,
 // Every file is worked on by the batch runner, one worker per job.
 int RunCommand(const CliOptions& options, const BatchPlan& plan, CliContext& context) {
   std::unique_ptr<PasswordSource> passwords;
-  if (!MakePasswordSource(options, context, &passwords)) return kExitFailure;
-  for (const std::string& failure : plan.failures) context.err << failure << '\n';
+  if (!MakePasswordSource(options, context, &passwords)) return kExitUsage;
+  for (const std::string& failure : plan.failures) context.err << TerminalText(failure) << '\n';
   const bool show = options.command == CliOptions::kShow;
   const bool heading = plan.files.size() > 1;
   FileTask task = [&](std::size_t index, const BatchFile& file, BatchWorker& worker) {
@@ -336,7 +338,7 @@ int RunCli(const std::vector<std::string>& args, CliContext context) {
   CliOptions options;
   std::string error;
   if (!ParseCliArguments(args, &options, &error)) {
-    context.err << "ostrinel: " << error << '\n'
+    context.err << "ostrinel: " << TerminalText(error) << '\n'
                 << kUsage << "Try 'ostrinel --help' for more information.\n";
     return kExitUsage;
   }
@@ -353,7 +355,7 @@ int RunCli(const std::vector<std::string>& args, CliContext context) {
   }
   BatchPlan plan;
   if (!PlanBatch(options, context.in, &plan, &error)) {
-    context.err << "ostrinel: " << error << '\n';
+    context.err << "ostrinel: " << TerminalText(error) << '\n';
     return kExitUsage;
   }
   return RunCommand(options, plan, context);

@@ -102,6 +102,10 @@ bool ParseCommandArguments(const std::vector<std::string>& args, CliOptions* opt
   if (!options->output.empty() && options->files.size() > 1) {
     return Fail(error, "an output file takes exactly one FILE");
   }
+  // Standard input has one reader: the password would be taken for a file name.
+  if (options->password_file == "-" && options->batch.files_from == "-") {
+    return Fail(error, "--password-file - and --files-from - cannot both read standard input");
+  }
   const std::string refused = CheckBatchOptions(options->batch, options->json, options->output);
   return refused.empty() || Fail(error, refused);
 }

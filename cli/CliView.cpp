@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "TerminalText.h"
+
 namespace ostrinel {
 
 void CliView::BeginFile(const std::string& name) {
@@ -13,9 +15,11 @@ void CliView::BeginFile(const std::string& name) {
   report_ = RemoveReport();
 }
 
+// Messages quote names and values from the file; they are one line each, so all of
+// a message goes through TerminalText.
 void CliView::ShowMessage(const std::string& text) {
   messages_.push_back(text);
-  if (!quiet_) err_ << file_ << ": " << text << '\n';
+  if (!quiet_) err_ << TerminalText(file_) << ": " << TerminalText(text) << '\n';
 }
 
 WorkflowView::PasswordAnswer CliView::AskPassword(const std::string& name, bool again,
@@ -25,7 +29,7 @@ WorkflowView::PasswordAnswer CliView::AskPassword(const std::string& name, bool 
 }
 
 void CliView::ShowLoadNote(const std::string& text) {
-  if (!quiet_) err_ << file_ << ": " << text << '\n';
+  if (!quiet_) err_ << TerminalText(file_) << ": " << TerminalText(text) << '\n';
 }
 
 void CliView::ShowFullView(const std::string& path) {

@@ -40,15 +40,26 @@ void AppendEscaped(std::string& out, char c) {
 
 }  // namespace
 
+// DEL and the C1 controls (U+0080-U+009F) need no escape in JSON, but written raw
+// they would steer a terminal that shows the output; their \u escapes read back as
+// the same characters.
 std::string JsonString(std::string_view bytes) {
   const bool utf8 = IsValidUtf8(bytes);
   std::string out = "\"";
-  for (char c : bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || c == '"' || c == '\\') {
+    if (byte < 0x20 || byte == 0x7F || c == '"' || c == '\\') {
       AppendEscaped(out, c);
     } else if (byte >= 0x80 && !utf8) {
-      AppendUtf8(out, byte);
+      if (byte <= 0x9F) {
+        AppendEscaped(out, c);
+      } else {
+        AppendUtf8(out, byte);
+      }
+    } else if (utf8 && byte == 0xC2 && i + 1 < bytes.size() &&
+               static_cast<unsigned char>(bytes[i + 1]) <= 0x9F) {
+      AppendEscaped(out, bytes[++i]);
     } else {
       out += c;
     }

@@ -33,8 +33,10 @@ class FixedPasswordSource final : public PasswordSource {
 };
 
 // Asks on the terminal of standard input, without echo; the question goes to
-// standard error. An empty answer or the end of input gives no password. Workers of
-// a batch ask one at a time.
+// standard error, the file's name in it written through TerminalText. An empty answer
+// or the end of input gives no password. Workers of a batch ask one at a time. The
+// terminal gets its echo back however the question ends, a signal that ends the
+// program (Ctrl-C) included.
 class TerminalPasswordSource final : public PasswordSource {
  public:
   WorkflowView::PasswordAnswer Next(const std::string& name, bool again,
@@ -45,8 +47,9 @@ class TerminalPasswordSource final : public PasswordSource {
 };
 
 // The first line of the file at path, without its line end; "-" reads it from in.
-// False, with *error set to a one-line reason that does not hold the password, when
-// the file cannot be read.
+// False, with *error set to a one-line reason that names path and the cause and does
+// not hold the password, when the file cannot be read: it is missing, not readable, a
+// folder, or a read fails.
 bool ReadPasswordFile(const std::string& path, std::istream& in, std::string* password,
                       std::string* error);
 

@@ -432,10 +432,12 @@ bool TPDFDocument::SaveToFile(const std::u16string& fileName,
   try {
     std::unique_ptr<TVovovODEReplacementFile> file = TVovovODEReplacementFile::Create(fileName);
     if (file == nullptr) return false;
-    SaveKeptOwner = file->OwnerKept();
     if (!SaveToStream(*file)) return false;
     if (check && !check(file->TemporaryPath())) return false;
-    return file->Commit();
+    // The owner and group are given to the new file as it is committed.
+    const bool committed = file->Commit();
+    SaveKeptOwner = file->OwnerKept() && file->GroupKept();
+    return committed;
   } catch (const std::exception&) {
     return false;
   }

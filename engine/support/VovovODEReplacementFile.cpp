@@ -9,6 +9,7 @@
 #include <climits>
 #include <optional>
 
+#include "VovovODEAccessControl.h"
 #include "VovovODEDescriptorIO.h"
 #include "VovovODENativeFileName.h"
 #include "VovovODERandomTag.h"
@@ -52,15 +53,6 @@ std::optional<std::string> FollowLinks(std::string path) {
 
 // Makes the renamed entry itself durable; file systems that cannot sync a
 // folder still keep the rename, so a failure here is not a failed save.
-// Gives the new file the owner and group of the file it replaces. True when
-// both are the target's afterwards.
-bool TakeOwner(int handle, const struct stat& target) {
-  struct stat made;
-  if (::fstat(handle, &made) != 0) return false;
-  if (made.st_uid == target.st_uid && made.st_gid == target.st_gid) return true;
-  return ::fchown(handle, target.st_uid, target.st_gid) == 0;
-}
-
 void SyncFolder(const std::string& folder) {
   int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return;
@@ -81,19 +73,15 @@ std::unique_ptr<TVovovODEReplacementFile> TVovovODEReplacementFile::Create(
   if (exists && !S_ISREG(info.st_mode)) return nullptr;
   std::string prefix =
       FolderOf(*path) + "/." + BaseOf(*path).substr(0, kMaxBaseInTemporaryName) + ".";
+  // Over a file, private until Commit gives it the target's access; a new
+  // file is made as the umask or the folder's default ACL say.
+  const mode_t mode = exists ? 0600 : 0666;
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     std::string temporary = prefix + MakeRandomTag() + ".tmp";
-    int handle = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int handle = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (handle >= 0) {
-      // Best effort: some file systems (FAT) refuse owners and modes, and
-      // the content matters more than the bits; a lost owner is reported.
-      // The owner goes first: a change of owner may clear mode bits.
-      const bool ownerKept = !exists || TakeOwner(handle, info);
-      if (exists) ::fchmod(handle, (info.st_mode & 0777) | S_IWUSR);
-      std::unique_ptr<TVovovODEReplacementFile> file(
+      return std::unique_ptr<TVovovODEReplacementFile>(
           new TVovovODEReplacementFile(handle, std::move(temporary), std::move(*path)));
-      file->ownerKept_ = ownerKept;
-      return file;
     }
     if (errno != EEXIST && errno != EINTR) return nullptr;
   }
@@ -124,7 +112,7 @@ std::int64_t TVovovODEReplacementFile::Seek(std::int64_t offset, TVovovODESeekOr
 
 bool TVovovODEReplacementFile::Commit() {
   if (handle_ < 0) return false;
-  bool ok = ::fsync(handle_) == 0;
+  bool ok = TakeAccessOf(targetPath_) && ::fsync(handle_) == 0;
   // The result of close counts: some file systems report write errors only
   // there. It is not retried; on Linux the handle is gone either way.
   ok = ::close(handle_) == 0 && ok;
@@ -136,6 +124,44 @@ bool TVovovODEReplacementFile::Commit() {
   temporaryPath_.clear();
   SyncFolder(FolderOf(targetPath_));
   return true;
+}
+
+// The target is looked at now, not when the new file was made: what counts is
+// the access of the file that the rename replaces. The owner goes first (a
+// change of owner clears set-id bits), the mode last (an ACL rewrites the
+// group bits; the target's mode and ACL agree, so either order ends alike).
+// Owner and mode are best effort: a file system without them (FAT) leaves the
+// new file private, never wider than the target.
+bool TVovovODEReplacementFile::TakeAccessOf(const std::string& target) {
+  struct stat info;
+  if (::lstat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  TakeOwnership(info);
+  if (!CopyAccessControl(target, handle_)) return false;
+  // Set-id bits are kept only for the same owner and group: they would lend
+  // the rights of whoever now owns the file.
+  const mode_t bits = ownerKept_ && groupKept_ ? 07777 : 0777;
+  ::fchmod(handle_, info.st_mode & bits);
+  return true;
+}
+
+// A user other than root may not give a file away, but may give it a group
+// they are in: a team's shared file then stays in the team's group.
+void TVovovODEReplacementFile::TakeOwnership(const struct stat& target) {
+  struct stat made;
+  if (::fstat(handle_, &made) != 0) {
+    ownerKept_ = groupKept_ = false;
+    return;
+  }
+  ownerKept_ = made.st_uid == target.st_uid;
+  groupKept_ = made.st_gid == target.st_gid;
+  if (ownerKept_ && groupKept_) return;
+  if (::fchown(handle_, target.st_uid, target.st_gid) == 0) {
+    ownerKept_ = groupKept_ = true;
+    return;
+  }
+  if (!groupKept_ && ::fchown(handle_, static_cast<uid_t>(-1), target.st_gid) == 0) {
+    groupKept_ = true;
+  }
 }
 
 void TVovovODEReplacementFile::Discard() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,10 +18,16 @@ namespace ostrinel {
 //
 // A target that is a symbolic link is followed (to its last link), so the
 // link stays a link and the file it names gets the new content. When the
-// target exists, the new file takes its owner and group, and its permission
-// bits with write access for the owner added. Where the owner cannot be
-// given (a user other than root saving over another user's file), the new
-// file keeps its creator's, and OwnerKept says so.
+// target exists, the new file is created open to its creator alone (mode
+// 0600), so that nobody who could not read the target can open it while it
+// is written; Commit then gives it the target's owner and group, its access
+// control attributes (ACLs, security labels; see VovovODEAccessControl.h)
+// and last its mode bits, and only then renames it. Where the owner cannot
+// be given (a user other than root saving over another user's file), the new
+// file is its creator's but keeps the target's group when its creator is in
+// that group; OwnerKept and GroupKept say which. A new file where nothing
+// was is created as any new file is, under the umask or the folder's default
+// ACL.
 class TVovovODEReplacementFile final : public TVovovODEStream {
  public:
   // The replacement for the file named target, or nil when no new file can
@@ -34,15 +42,19 @@ class TVovovODEReplacementFile final : public TVovovODEStream {
   // The new file's descriptor until Commit, -1 after.
   int Handle() const override { return handle_; }
 
-  // Flushes the written content to the disk, closes the new file and renames
-  // it over the target. True when all of that succeeded; false leaves the
-  // target as it was and removes the new file. Once called, the stream takes
-  // no more writes.
+  // Gives the new file the access of the file it replaces (see above), flushes
+  // the written content to the disk, closes the new file and renames it over
+  // the target. True when all of that succeeded; false leaves the target as
+  // it was and removes the new file. An owner or mode that the file system
+  // refuses does not fail it (the new file then stays more private than the
+  // target); an access control attribute that cannot be copied does. Once
+  // called, the stream takes no more writes.
   bool Commit();
 
-  // False when the target exists and the new file could not be given its
-  // owner and group.
+  // After Commit: false when the target existed and the new file could not
+  // be given its owner (respectively group). True before.
   bool OwnerKept() const { return ownerKept_; }
+  bool GroupKept() const { return groupKept_; }
 
   // The path of the new file while it exists.
   const std::string& TemporaryPath() const { return temporaryPath_; }
@@ -50,9 +62,14 @@ class TVovovODEReplacementFile final : public TVovovODEStream {
  private:
   TVovovODEReplacementFile(int handle, std::string temporaryPath, std::string targetPath);
   void Discard();
+  // Gives the new file the access of the file at target as Commit says; false
+  // when an access control attribute could not be copied.
+  bool TakeAccessOf(const std::string& target);
+  void TakeOwnership(const struct stat& target);
 
   int handle_;
   bool ownerKept_ = true;
+  bool groupKept_ = true;
   std::string temporaryPath_;
   std::string targetPath_;
 };

@@ -3,6 +3,7 @@
 #include "ExtendedAttributes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "EngineAdapter.h"
 #include "MetadataWorkflow.h"
 #include "app/RecordingView.h"
+#include "helpers/PosixAcl.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
 
@@ -98,6 +100,31 @@ TEST_F(ExtendedAttributesTest, RemoveLeavesAFileWithoutThem) {
   EXPECT_EQ(view.log, (std::vector<std::string>{
                           "wait", "message " + std::string(kClearFinishedMessage), "close"}));
   EXPECT_EQ(::listxattr(path_.c_str(), nullptr, 0), 0) << "attributes left on the file";
+  EXPECT_TRUE(ListExtendedAttributes(path_).empty());
+}
+
+// Who may read the file is no metadata: its ACL and security label are not listed,
+// and the remove gives them to the new file while the user attributes go.
+TEST_F(ExtendedAttributesTest, AccessControlIsNotListedAndSurvivesTheRemove) {
+  const std::string acl = test::AclGivingOneUserRead(65534);
+  ::chmod(path_.c_str(), 0600);
+  if (::setxattr(path_.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "the file system takes no ACLs here";
+  }
+  const bool labelled = ::setxattr(path_.c_str(), "security.ostrinel", "label", 5, 0) == 0;
+  EXPECT_EQ(ListExtendedAttributes(path_).size(), std::size(kAttributes));
+
+  RecordingView view((dir_ / "cache").string());
+  MetadataWorkflow workflow(std::make_unique<EngineAdapter>(), view);
+  workflow.OpenFiles({path_});
+  ASSERT_EQ(workflow.RemoveMetadata(), RemoveOutcome::kFinished);
+  std::string value(256, '\0');
+  const ssize_t size = ::getxattr(path_.c_str(), "system.posix_acl_access", value.data(), 256);
+  EXPECT_EQ(value.substr(0, size < 0 ? 0 : static_cast<std::size_t>(size)), acl);
+  if (labelled) {
+    EXPECT_EQ(::getxattr(path_.c_str(), "security.ostrinel", nullptr, 0), 5);
+  }
+  EXPECT_EQ(::getxattr(path_.c_str(), "user.note", nullptr, 0), -1);
   EXPECT_TRUE(ListExtendedAttributes(path_).empty());
 }
 

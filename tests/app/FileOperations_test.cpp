@@ -39,27 +39,32 @@ TEST(GetFileExtensionTest, TakesTheTextAfterTheLastDotOfTheFileName) {
   }
 }
 
-TEST_F(FileOperationsTest, ClearFileAttributesAddsOwnerWriteOnly) {
-  const struct {
-    int before;
-    int after;
-  } cases[] = {
-      {0444, 0644},    // read-only for all: only the owner may write afterwards
-      {0400, 0600},    // private read-only
-      {0555, 0755},    // execute bits kept
-      {0640, 0640},    // already writable: unchanged
-      {01444, 01644},  // sticky bit kept
-  };
+// A save needs no write permission on the file it replaces, so nothing is made
+// writable: not a read-only file, not the folder an output name may turn out to be.
+TEST_F(FileOperationsTest, ClearFileAttributesChangesNoMode) {
   const std::string file = dir_ + "/f.pdf";
+  const std::string folder = dir_ + "/folder";
   std::ofstream(file) << "x";
+  std::filesystem::create_directory(folder);
+  const struct {
+    std::string name;
+    int mode;
+    bool answer;
+  } cases[] = {
+      {file, 0444, true},     // read-only for all
+      {file, 01400, true},    // private read-only, sticky
+      {folder, 0555, false},  // a read-only folder stays read-only
+      {dir_ + "/missing.pdf", -1, false},
+  };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    ::chmod(file.c_str(), cases[i].before);
-    EXPECT_TRUE(ClearFileAttributes(file)) << "case " << i;
+    if (cases[i].mode >= 0) ::chmod(cases[i].name.c_str(), cases[i].mode);
+    EXPECT_EQ(ClearFileAttributes(cases[i].name), cases[i].answer) << "case " << i;
     struct stat status {};
-    ::stat(file.c_str(), &status);
-    EXPECT_EQ(static_cast<int>(status.st_mode & 07777), cases[i].after) << "case " << i;
+    const int mode =
+        ::stat(cases[i].name.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
+    EXPECT_EQ(mode, cases[i].mode) << "case " << i;
   }
-  EXPECT_FALSE(ClearFileAttributes(dir_ + "/missing.pdf"));
+  ::chmod(folder.c_str(), 0755);
 }
 
 TEST_F(FileOperationsTest, WriteTextFileWritesTheBytesExactly) {

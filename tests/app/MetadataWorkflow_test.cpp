@@ -63,6 +63,7 @@ class MetadataWorkflowTest : public ::testing::Test {
   // A file holding "original" that the engine loads as `file` says.
   std::string AddPdf(const std::string& name, FakeEngine::File file = {}) {
     const std::string path = dir_ + "/" + name;
+    std::filesystem::remove(path);  // a read-only one from an earlier case
     std::ofstream(path) << "original";
     engine_->files[path] = file;
     return path;
@@ -237,13 +238,7 @@ TEST_F(MetadataWorkflowTest, RemoveOutcomes) {
     int mode_after;
   } cases[] = {
       {"plain file", {1, Packet("P")}, 0644, false, true, "saved:", 0644},
-      {"read-only file: owner write added, the rest kept",
-       {1, "x"},
-       0444,
-       false,
-       true,
-       "saved:",
-       0644},
+      {"read-only file: its mode is kept", {1, "x"}, 0444, false, true, "saved:", 0444},
       {"written to an output file", {1, "x"}, 0644, true, true, "original", 0644},
       {"metadata cannot be changed: nothing written",
        {1, "x", 0},
@@ -252,13 +247,8 @@ TEST_F(MetadataWorkflowTest, RemoveOutcomes) {
        false,
        "original",
        0444},
-      {"save fails after the mode was changed",
-       {1, "x", 1, false},
-       0444,
-       false,
-       false,
-       "original",
-       0644},
+      {"save fails: the mode is untouched", {1, "x", 1, false}, 0444, false, false, "original",
+       0444},
       {"page tree root out of reach", {2, "x"}, 0644, false, false, "original", 0644},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -379,7 +369,8 @@ TEST_F(MetadataWorkflowTest, RemoveModes) {
 TEST_F(MetadataWorkflowTest, RemoveNotesOtherNamesAndALostOwner) {
   const std::string finished = "message Clear Metadata Information Finished!";
   const std::string otherNames = "message " + std::string(kOtherLinksNote);
-  const std::string ownerLost = "message " + std::string(kOwnerNotKeptNote);
+  // The fake engine writes in place: the group the note names as kept is the file's.
+  const std::string ownerLost = "message " + std::string(kGroupKeptNote);
   const struct {
     bool linked;
     bool ownerKept;
@@ -400,6 +391,18 @@ TEST_F(MetadataWorkflowTest, RemoveNotesOtherNamesAndALostOwner) {
     EXPECT_EQ(workflow_->RemoveMetadata(), RemoveOutcome::kFinished) << "row " << i;
     EXPECT_EQ(view_.log, cases[i].log) << "row " << i;
   }
+}
+
+// An output that names a read-only folder is refused by the save; the folder stays
+// as it was.
+TEST_F(MetadataWorkflowTest, OutputFolderKeepsItsMode) {
+  const std::string folder = dir_ + "/out";
+  std::filesystem::create_directory(folder);
+  ::chmod(folder.c_str(), 0555);
+  workflow_->SetCurrentFileName(AddPdf("file.pdf", {1, Packet("P")}));
+  EXPECT_EQ(workflow_->RemoveMetadata(folder), RemoveOutcome::kFailed);
+  EXPECT_EQ(ModeOf(folder), 0555);
+  ::chmod(folder.c_str(), 0755);
 }
 
 TEST_F(MetadataWorkflowTest, RemoveWithoutFileDoesNothing) {

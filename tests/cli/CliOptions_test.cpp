@@ -158,6 +158,8 @@ TEST(CliOptionsTest, RefusesUsageErrors) {
       {{"show", "--password", "a", "--password-file", "f", "a.pdf"},
        "only one of --password and --password-file may be given"},
       {{"remove", "--password-file=", "a.pdf"}, "the password file name is empty"},
+      {{"show", "--files-from", "-", "--password-file", "-"},
+       "--password-file - and --files-from - cannot both read standard input"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     CliOptions options;

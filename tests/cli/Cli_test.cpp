@@ -63,7 +63,7 @@ const std::string kTable =
     "xap:CreateDate    2010-05-03\n"
     "xap:MetadataDate\n"
     "dc:description\n"
-    "dc:title          Line\\x0ATwo \"\xC3\xA9\"\n"
+    "dc:title          Line\\x0aTwo \"\xC3\xA9\"\n"
     "dc:creator\n"
     "pdfx:Copyright\n";
 
@@ -581,7 +581,12 @@ TEST_F(CliTest, PasswordsFromOptionsFileStandardInputOrPrompt) {
       {"remove, right option", {"remove", "--password=s3cret", "-o", dir_ + "/open.pdf",
        "locked.pdf"}, {}, "", 0, "", 0},
       {"missing password file", {"show", "--password-file", dir_ + "/none", "locked.pdf"}, {}, "",
-       1, "cannot read the password file", 0},
+       2, "cannot read the password file", 0},
+      {"password file is a folder", {"show", "--password-file", dir_, "locked.pdf"}, {}, "", 2,
+       "cannot read the password file", 0},
+      // Standard input has one reader: the password is never taken for a name.
+      {"one standard input", {"show", "--password-file", "-", "--files-from", "-"}, {},
+       "s3cret\nlocked.pdf\n", 2, "--password-file - and --files-from -", 0},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];

@@ -3,7 +3,10 @@
 // A MetadataEngine over a table of files, for tests of the workflow and its front
 // ends. It records every call and counts the documents it holds.
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -96,9 +99,20 @@ class FakeEngine : public MetadataEngine {
     calls.push_back("save " + name);
     last_save = options;
     if (!selected_.can_save) return 0;
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << "saved:" << selected_.xmp;
-    return out.flush() ? 1 : 0;
+    // As the engine saves: a new file with the old one's mode, renamed over it, so
+    // that a read-only file needs no write permission and a failure leaves it as it was.
+    const std::string saving = name + ".saving";
+    bool written = false;
+    {
+      std::ofstream out(saving, std::ios::binary | std::ios::trunc);
+      out << "saved:" << selected_.xmp;
+      written = static_cast<bool>(out.flush());
+    }
+    struct stat old {};
+    if (written && ::stat(name.c_str(), &old) == 0) ::chmod(saving.c_str(), old.st_mode & 07777);
+    if (written && std::rename(saving.c_str(), name.c_str()) == 0) return 1;
+    std::remove(saving.c_str());
+    return 0;
   }
 
   bool LastSaveKeptOwner() override { return selected_.owner_kept; }

@@ -1,15 +1,21 @@
 #include "support/VovovODEReplacementFile.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "helpers/PosixAcl.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
 
@@ -40,24 +46,23 @@ mode_t ModeOf(const fs::path& path) {
   return info.st_mode & 07777;
 }
 
-TEST(ReplacementFileTest, CommitReplacesTheFileKeepingItsModeWithOwnerWrite) {
-  struct Case {
-    mode_t before, after;
-  } cases[] = {
-      {0644, 0644},
-      {0600, 0600},
-      {0755, 0755},
-      // A read-only file becomes writable by its owner.
-      {0444, 0644},
-      {0440, 0640},
-  };
-  for (size_t i = 0; i < std::size(cases); ++i) {
+// While it is written, the new file is open to its creator only, whatever the
+// target's mode; the committed file has the target's mode bits exactly.
+TEST(ReplacementFileTest, NewFileIsPrivateUntilCommitThenTakesTheTargetsMode) {
+  const mode_t modes[] = {0644, 0600, 0755, 0444, 0440, 0666, 0400};
+  for (size_t i = 0; i < std::size(modes); ++i) {
     TempDir dir;
     fs::path target = dir.Write("doc.pdf", "old");
-    ASSERT_EQ(::chmod(target.c_str(), cases[i].before), 0);
-    ASSERT_TRUE(Replace(target, "new")) << "row " << i;
+    ASSERT_EQ(::chmod(target.c_str(), modes[i]), 0);
+    auto file = TVovovODEReplacementFile::Create(AsciiWide(target.string()));
+    ASSERT_NE(file, nullptr) << "row " << i;
+    struct stat made {};
+    ASSERT_EQ(::fstat(file->Handle(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0600u) << "row " << i;
+    EXPECT_EQ(ModeOf(file->TemporaryPath()), 0600u) << "row " << i;
+    ASSERT_TRUE(file->Write("new", 3) == 3 && file->Commit()) << "row " << i;
     EXPECT_EQ(ReadFile(target), "new") << "row " << i;
-    EXPECT_EQ(ModeOf(target), cases[i].after) << "row " << i;
+    EXPECT_EQ(ModeOf(target), modes[i]) << "row " << i;
     EXPECT_EQ(EntryCount(dir.path()), 1u) << "row " << i;
   }
 }
@@ -127,6 +132,46 @@ TEST(ReplacementFileTest, WithoutCommitTheTargetStaysAndTheNewFileGoes) {
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
+// The value of the attribute name on path; nothing when it has none.
+std::optional<std::string> Attribute(const fs::path& path, const char* name) {
+  char value[1024];
+  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<size_t>(size));
+}
+
+// Who may use the file is kept: its ACL and security label come along, a
+// user attribute (metadata) does not. A default ACL of the folder, which the
+// new file picks up on creation, does not widen a target that had no ACL.
+TEST(ReplacementFileTest, KeepsAccessControlAttributesOnly) {
+  TempDir dir;
+  const std::string acl = test::AclGivingOneUserRead(65534);
+  fs::path target = dir.Write("doc.pdf", "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  if (::setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "the file system takes no ACLs here (errno " << errno << ")";
+  }
+  const bool labelled = ::setxattr(target.c_str(), "security.ostrinel", "label", 5, 0) == 0;
+  ASSERT_EQ(::setxattr(target.c_str(), "user.origin", "https://example.org", 19, 0), 0);
+  const mode_t mode = ModeOf(target);
+
+  ASSERT_TRUE(Replace(target, "new"));
+  EXPECT_EQ(Attribute(target, "system.posix_acl_access"), acl);
+  if (labelled) {
+    EXPECT_EQ(Attribute(target, "security.ostrinel"), "label");
+  }
+  EXPECT_EQ(Attribute(target, "user.origin"), std::nullopt);
+  EXPECT_EQ(ModeOf(target), mode);
+
+  fs::path plain = dir.Write("plain.pdf", "old");
+  ASSERT_EQ(::chmod(plain.c_str(), 0640), 0);
+  ASSERT_EQ(::setxattr(dir.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0),
+            0);
+  ASSERT_TRUE(Replace(plain, "new"));
+  EXPECT_EQ(Attribute(plain, "system.posix_acl_access"), std::nullopt);
+  EXPECT_EQ(ModeOf(plain), 0640u);
+}
+
 // An unprivileged owner and group that root can give files to.
 constexpr uid_t kOtherUser = 65534;
 constexpr gid_t kOtherGroup = 65534;
@@ -137,39 +182,62 @@ struct stat StatOf(const fs::path& path) {
   return info;
 }
 
+// Replaces target in a child that runs as kOtherUser with the supplementary
+// groups given, and answers how that went: -1 when the replacement failed,
+// else 2 * OwnerKept + GroupKept.
+int ReplaceAsOtherUser(const fs::path& target, const std::vector<gid_t>& groups) {
+  pid_t child = ::fork();
+  if (child < 0) return -2;
+  if (child == 0) {
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kOtherGroup) != 0 ||
+        ::setuid(kOtherUser) != 0) {
+      ::_exit(100);
+    }
+    auto replacement = TVovovODEReplacementFile::Create(AsciiWide(target.string()));
+    if (replacement == nullptr || replacement->Write("newer", 5) != 5) ::_exit(101);
+    if (!replacement->Commit()) ::_exit(102);
+    ::_exit((replacement->OwnerKept() ? 2 : 0) + (replacement->GroupKept() ? 1 : 0));
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -3;
+  return WEXITSTATUS(status) >= 100 ? -1 : WEXITSTATUS(status);
+}
+
 // Root cleaning another user's file: the new file belongs to that user. A
-// user who may not give files away (here root turned into kOtherUser in a
-// child) still replaces the file, which then is theirs, and is told so.
-TEST(ReplacementFileTest, KeepsOwnerAndGroupOrSaysItCouldNot) {
+// user who may not give files away still replaces the file, which then is
+// theirs; its group stays when the user is in it. Either way they are told.
+TEST(ReplacementFileTest, KeepsOwnerAndGroupOrTheGroupAloneAndSaysWhich) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
   TempDir dir;
   fs::path target = dir.Write("doc.pdf", "old");
   ASSERT_EQ(::chown(target.c_str(), kOtherUser, kOtherGroup), 0);
   auto file = TVovovODEReplacementFile::Create(AsciiWide(target.string()));
   ASSERT_NE(file, nullptr);
-  EXPECT_TRUE(file->OwnerKept());
   ASSERT_TRUE(file->Write("new", 3) == 3 && file->Commit());
+  EXPECT_TRUE(file->OwnerKept());
+  EXPECT_TRUE(file->GroupKept());
   EXPECT_EQ(StatOf(target).st_uid, kOtherUser);
   EXPECT_EQ(StatOf(target).st_gid, kOtherGroup);
 
-  ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
-  ::chmod(target.c_str(), 0666);
+  constexpr gid_t kTeam = 4242;
+  const struct {
+    std::vector<gid_t> groups;  // of the user who saves
+    int kept;                   // 2 * owner kept + group kept
+    gid_t group;                // of the new file
+  } cases[] = {
+      {{}, 0, kOtherGroup},
+      {{kTeam}, 1, kTeam},
+  };
   ::chmod(dir.path().c_str(), 0777);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0) ::_exit(3);
-    auto replacement = TVovovODEReplacementFile::Create(AsciiWide(target.string()));
-    if (replacement == nullptr || replacement->Write("newer", 5) != 5) ::_exit(4);
-    const bool kept = replacement->OwnerKept();
-    ::_exit(replacement->Commit() ? (kept ? 1 : 0) : 5);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(::chown(target.c_str(), 0, kTeam), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    EXPECT_EQ(ReplaceAsOtherUser(target, cases[i].groups), cases[i].kept) << "row " << i;
+    EXPECT_EQ(ReadFile(target), "newer") << "row " << i;
+    EXPECT_EQ(StatOf(target).st_uid, kOtherUser) << "row " << i;
+    EXPECT_EQ(StatOf(target).st_gid, cases[i].group) << "row " << i;
+    EXPECT_EQ(ModeOf(target), 0640u) << "row " << i;
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadFile(target), "newer");
-  EXPECT_EQ(StatOf(target).st_uid, kOtherUser);
 }
 
 }  // namespace
