@@ -32,12 +32,6 @@ constexpr const char* kCorpusDpi = "40";
 // Corpus files with more objects are left to the engine's own corpus test:
 // the debug program and the judges would take minutes over them.
 constexpr long kMaxCorpusObjects = 10000;
-// True when qpdf, repairing the file as far as it can, finds a page in it.
-bool QpdfFindsPages(const std::string& path) {
-  const testing::ToolResult pages = RunTool({"qpdf", "--show-npages", path});
-  return testing::QpdfRead(pages.exit_code) && std::atoi(pages.out.c_str()) > 0;
-}
-
 // The kinds the program reports for a file: each finding's "kind".
 std::multiset<std::string> ShownKinds(const std::string& path) {
   std::multiset<std::string> kinds;
@@ -183,7 +177,7 @@ TEST_F(CliDeepCleanTest, RemoveAllKeepsTheLookOfCorpusFilesAndNoObjectPacket) {
     if (removed.exit_code != 0) {
       // Refusing a file in which qpdf's repair finds no page either (its page
       // tree lost) is a clean answer; every other file is cleaned.
-      EXPECT_FALSE(QpdfFindsPages(file.path)) << removed.err;
+      EXPECT_FALSE(testing::QpdfFindsPages(file.path)) << removed.err;
       continue;
     }
     ++cleaned;

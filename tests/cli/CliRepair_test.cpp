@@ -155,8 +155,7 @@ TEST_F(CliRepairTest, CorpusFilesWithDamagedTablesOpen) {
     }
     // qpdf must find pages in it: a file whose page tree is lost for qpdf too
     // (poppler counts its page objects instead) is no file qpdf reads.
-    const ToolResult pages = RunTool({"qpdf", "--show-npages", file.path});
-    if (!testing::QpdfRead(pages.exit_code) || pages.out.empty() || pages.out[0] == '0') continue;
+    if (!testing::QpdfFindsPages(file.path)) continue;
     ++seen;
     const ToolResult shown = RunTool({OSTRINEL_CLI_PROGRAM, "show", "--json", file.path});
     std::optional<testing::JsonValue> array = testing::ParseJson(shown.out);

@@ -93,4 +93,9 @@ std::string PageCount(const std::string& path) {
   return info.substr(start, info.find('\n', start) - start);
 }
 
+bool QpdfFindsPages(const std::string& path) {
+  const ToolResult pages = RunTool({"qpdf", "--show-npages", path});
+  return QpdfRead(pages.exit_code) && std::atoi(pages.out.c_str()) > 0;
+}
+
 }  // namespace ostrinel::testing

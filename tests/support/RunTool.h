@@ -24,6 +24,10 @@ bool HaveTool(const std::string& program);
 // it. Empty when neither can.
 std::string PageCount(const std::string& path);
 
+// True when qpdf, repairing the file as far as it can, finds a page in it: a
+// file whose page tree is lost for qpdf too may be refused by the program.
+bool QpdfFindsPages(const std::string& path);
+
 // qpdf's exit codes: a clean run, a run with errors, a run with warnings only.
 inline constexpr int kQpdfOk = 0;
 inline constexpr int kQpdfErrors = 2;

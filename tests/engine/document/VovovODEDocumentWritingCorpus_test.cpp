@@ -86,12 +86,6 @@ Source Classify(const CorpusFile& file) {
   return Source::kBroken;
 }
 
-// True when qpdf, repairing the file as far as it can, finds a page in it.
-bool QpdfFindsPages(const std::string& path) {
-  const testing::ToolResult pages = RunTool({"qpdf", "--show-npages", path});
-  return testing::QpdfRead(pages.exit_code) && std::atoi(pages.out.c_str()) > 0;
-}
-
 // line without every " (offset N)" in it.
 std::string WithoutOffsets(std::string line) {
   static const std::string kOffset = " (offset ";
@@ -180,7 +174,7 @@ TEST_P(SaveCorpusTest, SavedFileKeepsPagesTextEncryptionAndValidity) {
     if (source == Source::kPasswordUnknown) GTEST_SKIP() << "needs a password nobody knows";
     // Refusing a file in which qpdf finds no page either is a clean answer;
     // every other file loads.
-    EXPECT_FALSE(QpdfFindsPages(file.path)) << "does not load";
+    EXPECT_FALSE(testing::QpdfFindsPages(file.path)) << "does not load";
     RecordProperty("outcome", "load refused");
     return;
   }
