@@ -8,7 +8,10 @@
 namespace ostrinel {
 namespace {
 
-Removal RemovalOf(const std::string& kind) {
+// A document ID whose first element the encryption key derives from stays
+// (its finding says "not changed"): it is left, not removed.
+Removal RemovalOf(const std::string& kind, const std::string& detail) {
+  if (kind == "document-id" && detail.ends_with(kNotChangedDetail)) return Removal::kNever;
   if (IsDroppedByRewrite(kind)) return Removal::kByRewrite;
   const TPDFMetadataKind* found = FindMetadataKind(kind);
   return found != nullptr && found->Remove != nullptr ? Removal::kWithAll : Removal::kNever;
@@ -20,10 +23,11 @@ EngineAdapter::EngineAdapter() : engine_(std::make_unique<TVovovODE0724>()) {}
 
 EngineAdapter::~EngineAdapter() = default;
 
-// A UTF-8 name cannot begin with the bytes FE FF, so the facade never takes
-// one for a UTF-16BE name.
-int EngineAdapter::LoadFromFile(const std::string& utf8Name) {
-  return engine_->LoadFromFile(utf8Name);
+// The name's bytes go to the engine as they are: the facade's native entry
+// takes any bytes, also a name that begins with FE FF, which LoadFromFile
+// would read as UTF-16BE.
+int EngineAdapter::LoadFromFile(const std::string& name) {
+  return engine_->LoadFromNativeFile(name);
 }
 
 std::string EngineAdapter::GetXMPMetadata() {
@@ -41,7 +45,7 @@ int EngineAdapter::SetXMPMetadata(const std::string& text) {
 std::vector<MetadataFinding> EngineAdapter::ListFindings() {
   std::vector<MetadataFinding> findings;
   for (TPDFFinding& finding : engine_->ListFindings()) {
-    const Removal removal = RemovalOf(finding.Kind);
+    const Removal removal = RemovalOf(finding.Kind, finding.Detail);
     findings.push_back({std::move(finding.Kind), std::move(finding.Where),
                         std::move(finding.Detail), removal});
   }
@@ -60,12 +64,13 @@ int EngineAdapter::RemoveAllMetadata() {
   return engine_->RemoveAllMetadata();
 }
 
-int EngineAdapter::SaveToFile(const std::string& utf8Name, const SaveOptions& options) {
+int EngineAdapter::SaveToFile(const std::string& name, const SaveOptions& options) {
   TVovovODESaveOptions engineOptions;
   engineOptions.StampModDate = options.stamp_mod_date;
   engineOptions.Verify = options.verify;
   engineOptions.AbsentKinds = options.absent_kinds;
-  return engine_->SaveToFile(utf8Name, engineOptions);
+  engineOptions.RefuseLinkTarget = options.refuse_link_target;
+  return engine_->SaveToNativeFile(name, engineOptions);
 }
 
 bool EngineAdapter::LastSaveKeptOwner() {
@@ -86,6 +91,10 @@ bool EngineAdapter::LastLoadNeedsPassword() {
 
 std::vector<std::string> EngineAdapter::LastLoadNotes() {
   return engine_->LastLoadNotes();
+}
+
+std::string EngineAdapter::LastFailure() {
+  return engine_->LastFailure();
 }
 
 }  // namespace ostrinel

@@ -1,10 +1,12 @@
 #include "FullViewFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -52,10 +54,10 @@ std::string DefaultFullViewFolder() {
                         database_home.empty() ? nullptr : database_home.c_str());
 }
 
-bool CreatePrivateFolder(const std::string& folder, std::string* error) {
+FileDescriptor OpenPrivateFolder(const std::string& folder, std::string* error) {
   if (folder.empty()) {
-    if (error != nullptr) *error = "no folder for the full-view file";
-    return false;
+    *error = "no folder for the full-view file";
+    return FileDescriptor();
   }
   // Each prefix ending before a "/" is a folder above; the whole path comes last.
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
@@ -64,15 +66,44 @@ bool CreatePrivateFolder(const std::string& folder, std::string* error) {
       const int mkdir_errno = errno;
       // A folder that exists may answer EACCES or EROFS rather than EEXIST.
       if (mkdir_errno != EEXIST && !IsDirectory(path)) {
-        if (error != nullptr) *error = "cannot create " + path + ": " + std::strerror(mkdir_errno);
-        return false;
+        *error = "cannot create " + path + ": " + std::strerror(mkdir_errno);
+        return FileDescriptor();
       }
     }
     if (end == std::string::npos) break;
   }
-  if (IsDirectory(folder)) return true;
-  if (error != nullptr) *error = "cannot create " + folder + ": not a directory";
-  return false;
+  FileDescriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!opened.valid()) {
+    // A link is refused: it could lead the file to a folder of anybody's choosing.
+    const int open_errno = errno;
+    struct stat status {};
+    const bool link = ::lstat(folder.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    *error = link                    ? "cannot use " + folder + ": it is a symbolic link"
+             : open_errno == ENOTDIR ? "cannot create " + folder + ": not a directory"
+                                     : "cannot open " + folder + ": " + std::strerror(open_errno);
+    return FileDescriptor();
+  }
+  if (!CheckPrivateFolder(opened.get(), folder, error)) return FileDescriptor();
+  return opened;
+}
+
+bool CheckPrivateFolder(int folder_fd, const std::string& folder, std::string* error) {
+  struct stat status {};
+  if (::fstat(folder_fd, &status) != 0 || !S_ISDIR(status.st_mode)) {
+    *error = "cannot use " + folder + ": not a directory";
+    return false;
+  }
+  if (status.st_uid != ::geteuid()) {
+    *error = "cannot use " + folder + ": it belongs to another user";
+    return false;
+  }
+  if ((status.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+    *error = "cannot use " + folder + ": other users may use it (mode " + mode + ")";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ostrinel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "FileDescriptor.h"
+
 namespace ostrinel {
 
 // The per-user folder of the full-view file: xdg_cache_home + "/ostrinel" when
@@ -14,8 +16,15 @@ std::string FullViewFolder(const char* xdg_cache_home, const char* home);
 std::string DefaultFullViewFolder();
 
 // Creates folder and each missing folder above it with mode 0700 (private to the
-// user); folders that exist are left as they are. True when folder is a directory
-// afterwards, else false with *error set.
-bool CreatePrivateFolder(const std::string& folder, std::string* error);
+// user); folders that exist are left as they are. Then opens folder itself, never
+// through a symbolic link, and checks that it is private: it belongs to the effective
+// user and grants group and others nothing, so that nobody else can put a file or a
+// link in it or swap what is in it. Gives the open folder, or an invalid descriptor
+// with *error naming the folder and why it cannot be used.
+FileDescriptor OpenPrivateFolder(const std::string& folder, std::string* error);
+
+// The checks of OpenPrivateFolder on an open folder, whose name is folder; false with
+// *error set when it is not private.
+bool CheckPrivateFolder(int folder_fd, const std::string& folder, std::string* error);
 
 }  // namespace ostrinel

@@ -37,12 +37,14 @@ struct SaveOptions {
   // and holds no metadata of the kinds in absent_kinds.
   bool verify = false;
   std::vector<std::string> absent_kinds;
+  // The target must not be a symbolic link: one is refused, not followed.
+  bool refuse_link_target = false;
 };
 
 // The PDF engine as the metadata workflow uses it: load a file into a new document
 // that becomes the selected one, read and replace that document's XMP packet, list
-// and remove its other metadata, and save it. File names are UTF-8. No call throws;
-// failures are answers.
+// and remove its other metadata, and save it. File names are the file system's bytes,
+// UTF-8 or not, and name exactly that file. No call throws; failures are answers.
 class MetadataEngine {
  public:
   virtual ~MetadataEngine() = default;
@@ -50,7 +52,7 @@ class MetadataEngine {
   // 1: the file was loaded and its document is now the selected one. 2: the file was
   // read but its page tree root was out of reach. 0: not loaded. On 2 and 0 the
   // selection is unchanged.
-  virtual int LoadFromFile(const std::string& utf8Name) = 0;
+  virtual int LoadFromFile(const std::string& name) = 0;
 
   // The selected document's XMP packet as stored (any bytes); empty when it has none.
   virtual std::string GetXMPMetadata() = 0;
@@ -75,10 +77,10 @@ class MetadataEngine {
   // the document cannot be changed or some kind could not be removed.
   virtual int RemoveAllMetadata() = 0;
 
-  // Writes the selected document in full to utf8Name, as options say. 1 when
-  // written (and, when asked, verified), else 0; on 0 the file named utf8Name is as
-  // it was.
-  virtual int SaveToFile(const std::string& utf8Name, const SaveOptions& options) = 0;
+  // Writes the selected document in full to the file name, as options say. 1 when
+  // written (and, when asked, verified), else 0; on 0 the file named name is as it
+  // was.
+  virtual int SaveToFile(const std::string& name, const SaveOptions& options) = 0;
   // After a SaveToFile that answered 1: false when the file written could not be given
   // the owner and group of the file it replaced.
   virtual bool LastSaveKeptOwner() = 0;
@@ -93,6 +95,10 @@ class MetadataEngine {
   virtual bool LastLoadNeedsPassword() { return false; }
   // What the last load mended or warns of, one line each ("repaired: ...").
   virtual std::vector<std::string> LastLoadNotes() { return {}; }
+  // Why the last LoadFromFile or SaveToFile that did not answer 1 failed, for
+  // people ("PATH: No such file or directory", "not a PDF file", ...); empty when
+  // it succeeded or no reason is known.
+  virtual std::string LastFailure() { return {}; }
 };
 
 }  // namespace ostrinel

@@ -8,7 +8,6 @@
 #include "ConformanceClaims.h"
 #include "ExtendedAttributes.h"
 #include "FileOperations.h"
-#include "FullViewFolder.h"
 
 namespace ostrinel {
 namespace {
@@ -36,6 +35,12 @@ bool Contains(const std::vector<std::string>& kinds, const std::string& kind) {
   return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
+// A signed file: one whose inventory lists a signature, which any rewrite breaks.
+bool HasSignature(const std::vector<MetadataFinding>& findings) {
+  return std::any_of(findings.begin(), findings.end(),
+                     [](const MetadataFinding& finding) { return finding.kind == "signature"; });
+}
+
 // The kinds that the written file must not hold: those the engine removed wholly. A
 // claims packet is checked as the packet itself, which must be the one written.
 std::vector<std::string> AbsentKinds(const RemoveReport& report) {
@@ -51,6 +56,14 @@ std::vector<std::string> AbsentKinds(const RemoveReport& report) {
     absent.push_back(finding.kind);
   }
   return absent;
+}
+
+// The message for a file the engine stopped reading after it loaded (its decode budget
+// ran out): kCantGetMetadataMessage and the engine's reason; empty while the engine
+// gives none.
+std::string RefusalMessage(MetadataEngine& engine) {
+  const std::string reason = engine.LastFailure();
+  return reason.empty() ? std::string() : std::string(kCantGetMetadataMessage) + " " + reason;
 }
 
 // The note for a save that could not keep both the owner and the group of the file
@@ -126,19 +139,28 @@ OpenResult MetadataWorkflow::OpenPdfFile(const std::string& name) {
   if (answer != 1 || password_outcome_ != PasswordOutcome::kNone) {
     engine_->ReleaseDocuments();
     if (password_outcome_ == PasswordOutcome::kCancelled) return {OpenResult::kCancelled, {}};
-    const std::string message = PasswordMessage(password_outcome_);
-    view_.ShowMessage(message.empty() ? std::string(kCantGetMetadataMessage) : message);
+    const std::string message = LoadFailureMessage();
+    view_.ShowMessage(message);
     return {OpenResult::kNotLoaded, message};
   }
   ResetSummary();
   std::string packet;
   if (engine_->ReadXMPMetadata(packet) != 1) {
     engine_->ReleaseDocuments();
+    if (std::string refusal = RefusalMessage(*engine_); !refusal.empty()) {
+      view_.ShowMessage(refusal);
+      return {OpenResult::kNotLoaded, refusal};
+    }
     return {OpenResult::kFailed, std::string(kXmpTooLargeMessage)};
   }
   const std::string text = CleanXmpText(packet);
   inventory_ = ReadInventory(*engine_, name);
   engine_->ReleaseDocuments();
+  if (std::string refusal = RefusalMessage(*engine_); !refusal.empty()) {
+    inventory_ = Inventory();
+    view_.ShowMessage(refusal);
+    return {OpenResult::kNotLoaded, refusal};
+  }
   view_.InventoryChanged(inventory_);
   std::string error;
   if (!text.empty() && !reader_.FillSummary(text, &error)) {
@@ -155,15 +177,10 @@ void MetadataWorkflow::ResetSummary() {
   view_.ResumeSummaryPainting();
 }
 
+// The view decides where the text goes: the window writes the full-view file, the
+// command line keeps it in memory.
 bool MetadataWorkflow::ShowFullMetadata(const std::string& text, std::string* error) {
-  const std::string folder = view_.FullViewFolder();
-  if (!CreatePrivateFolder(folder, error)) return false;
-  const std::string path = folder + "/" + std::string(kFullViewFileName);
-  if (!WriteTextFile(text.empty() ? std::string(kNoMetadataText) : text, path, error)) {
-    return false;
-  }
-  view_.ShowFullView(path);
-  return true;
+  return view_.ShowFullViewText(text.empty() ? std::string(kNoMetadataText) : text, error);
 }
 
 // The password stays with the engine, so the later loads of the same open or remove,
@@ -197,6 +214,15 @@ std::string MetadataWorkflow::PasswordMessage(PasswordOutcome outcome) {
   return std::string();
 }
 
+// The password's message, else the one of a file that cannot be read, followed by
+// the engine's reason.
+std::string MetadataWorkflow::LoadFailureMessage() {
+  const std::string message = PasswordMessage(password_outcome_);
+  if (!message.empty()) return message;
+  const std::string reason = engine_->LastFailure();
+  return std::string(kCantGetMetadataMessage) + (reason.empty() ? "" : " " + reason);
+}
+
 void MetadataWorkflow::ShowLoadNotes() {
   for (const std::string& note : engine_->LastLoadNotes()) view_.ShowLoadNote(note);
 }
@@ -213,13 +239,17 @@ bool MetadataWorkflow::RemoveFromLoaded(const std::string& name, const RemoveReq
                                         RemoveReport* report) {
   *report = RemoveReport();
   std::string packet;
+  // A reason from the engine (its decode budget ran out) follows the remove's message.
   if (engine_->ReadXMPMetadata(packet) != 1) {
-    report->notes.emplace_back(kXmpTooLargeMessage);
+    if (engine_->LastFailure().empty()) report->notes.emplace_back(kXmpTooLargeMessage);
     return false;
   }
   const std::string claims = ConformanceClaimsPacket(packet);
   std::vector<MetadataFinding> found = engine_->ListFindings();
+  if (!engine_->LastFailure().empty()) return false;
   for (MetadataFinding& finding : ListExtendedAttributes(name)) found.push_back(finding);
+  report->refused_signed = !request.break_signatures && HasSignature(found);
+  if (report->refused_signed) return false;
   report->all = request.all;
   report->claims_kept = !claims.empty();
   SplitFindings(found, request.all, report);
@@ -244,11 +274,15 @@ bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::strin
     options.stamp_mod_date = !request.all;
     options.verify = true;
     options.absent_kinds = AbsentKinds(*report);
+    options.refuse_link_target = request.refuse_link_output;
     // A save puts a new file in place of this name; other names keep the old one.
     const bool otherNames = HardLinkCount(output) > 1;
     const std::optional<FileOwner> owner = OwnerOf(output);
     ok = engine_->SaveToFile(output, options) > 0;
     if (ok && otherNames) report->notes.emplace_back(kOtherLinksNote);
+    if (ok && (HasSignature(report->removed) || HasSignature(report->left))) {
+      report->notes.emplace_back(kSignatureBrokenNote);
+    }
     if (ok && !engine_->LastSaveKeptOwner()) {
       report->notes.emplace_back(OwnershipNote(owner, OwnerOf(output)));
     }
@@ -264,11 +298,14 @@ bool MetadataWorkflow::PlanRemove(const std::string& name, const RemoveRequest& 
   ShowLoadNotes();
   const bool removable = loaded && RemoveFromLoaded(name, request, report);
   engine_->ReleaseDocuments();
-  if (!loaded) {
-    const std::string message = PasswordMessage(password_outcome_);
-    view_.ShowMessage(message.empty() ? std::string(kCantGetMetadataMessage) : message);
+  if (!loaded) view_.ShowMessage(LoadFailureMessage());
+  if (loaded && !removable && report->refused_signed) {
+    view_.ShowMessage(std::string(kWouldBeRefusedPrefix) + std::string(kSignedFileMessage));
+  } else if (loaded && !removable) {
+    const std::string reason = engine_->LastFailure();
+    view_.ShowMessageWithNotes(
+        std::string(kClearErrorMessage) + (reason.empty() ? "" : " " + reason), report->notes);
   }
-  if (loaded && !removable) view_.ShowMessageWithNotes(std::string(kClearErrorMessage), report->notes);
   return removable;
 }
 
@@ -288,10 +325,16 @@ RemoveOutcome MetadataWorkflow::RemoveMetadata(const std::string& output,
     inventory_ = Inventory();
     view_.InventoryChanged(inventory_);
     current_file_name_.clear();
+  } else if (last_report_.refused_signed) {
+    view_.ShowMessage(std::string(kSignedFileMessage));
   } else if (password_outcome_ != PasswordOutcome::kCancelled) {
+    // The engine's reason follows the message: why the file could not be read or
+    // written ("/a/x.pdf: Permission denied").
     const std::string message = PasswordMessage(password_outcome_);
-    view_.ShowMessageWithNotes(message.empty() ? std::string(kClearErrorMessage) : message,
-                               last_report_.notes);
+    const std::string reason = engine_->LastFailure();
+    const std::string error =
+        std::string(kClearErrorMessage) + (reason.empty() ? "" : " " + reason);
+    view_.ShowMessageWithNotes(message.empty() ? error : message, last_report_.notes);
   }
   view_.CloseWaitWindow();
   return ok ? RemoveOutcome::kFinished : RemoveOutcome::kFailed;

@@ -23,10 +23,18 @@ inline constexpr std::string_view kPasswordNeededMessage = "This file needs a pa
 inline constexpr std::string_view kWrongPasswordMessage = "The password is wrong!";
 // Passwords asked for one file before the workflow gives up on it.
 inline constexpr int kMaxPasswordAttempts = 3;
-// A packet that would decode to more than the engine reads (64 MiB) is refused.
+// A packet that would decode to more than the engine reads (16 MiB) is refused.
 inline constexpr std::string_view kXmpTooLargeMessage =
-    "The XMP metadata is larger than 64 MiB; it is not read.";
+    "The XMP metadata is larger than 16 MiB; it is not read.";
+// A remove of a digitally signed file without RemoveRequest::break_signatures.
+inline constexpr std::string_view kSignedFileMessage =
+    "The file is digitally signed; removing its metadata would break the signature. Use "
+    "--break-signatures to clean it anyway.";
+// A dry run's message for such a file: kSignedFileMessage follows it.
+inline constexpr std::string_view kWouldBeRefusedPrefix = "would be refused: ";
 // Notes beside the remove's message.
+inline constexpr std::string_view kSignatureBrokenNote =
+    "The file was digitally signed; its signature is no longer valid.";
 inline constexpr std::string_view kOwnerNotKeptNote =
     "The owner and group of the file could not be kept: it now belongs to you.";
 // A user other than root cannot give a file away, but keeps a group they are in.
@@ -49,8 +57,8 @@ struct OpenResult {
   enum Outcome {
     kOpened,     // summary and full view show the file
     kNotLoaded,  // the engine did not load it (or it needs a password that was not
-                 // given); the message was shown, and is in error when it is not
-                 // kCantGetMetadataMessage
+                 // given); the message shown is in error: kCantGetMetadataMessage and
+                 // the engine's reason, or the password's message
     kCancelled,  // a password was asked for and the user cancelled; nothing was shown
     kFailed,     // the packet could not be read or shown; error tells why
   };
@@ -104,8 +112,8 @@ class MetadataWorkflow : private SummaryView {
   OpenResult OpenPdfFile(const std::string& name);
   // The summary becomes one row per summary item, with empty values.
   void ResetSummary();
-  // Writes text (or kNoMetadataText when it is empty) to the full-view file and shows
-  // it. False, with *error set, when the file cannot be written.
+  // Hands text (or kNoMetadataText when it is empty) to the view's full view (see
+  // WorkflowView::ShowFullViewText). False, with *error set, when it cannot be shown.
   bool ShowFullMetadata(const std::string& text, std::string* error);
   // The file's XMP packet cleaned for display (see CleanXmpText); empty when the file
   // does not load or has none, or its packet is too large to read.
@@ -138,6 +146,9 @@ class MetadataWorkflow : private SummaryView {
   int LoadAskingPassword(const std::string& name, PasswordOutcome* outcome);
   // The message for a password outcome; empty for kNone and kCancelled.
   static std::string PasswordMessage(PasswordOutcome outcome);
+  // The message of a load that failed: the password's, else kCantGetMetadataMessage
+  // and the engine's reason.
+  std::string LoadFailureMessage();
   // Shows the notes of the last load (what it mended or warns of).
   void ShowLoadNotes();
 

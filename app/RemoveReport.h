@@ -11,6 +11,12 @@ namespace ostrinel {
 struct RemoveRequest {
   bool all = false;      // every kind the engine removes, the information dictionary too
   bool dry_run = false;  // work out what would go; write nothing
+  // The output must not be a symbolic link (a file placed below an output folder,
+  // whose folders were opened without following links): one is refused.
+  bool refuse_link_output = false;
+  // A digitally signed file is cleaned all the same, its signatures broken; without
+  // it such a file is refused.
+  bool break_signatures = false;
 };
 
 // What a remove took away (or, dry, would take) and what it left.
@@ -23,6 +29,9 @@ struct RemoveReport {
   // The source claimed PDF/A or PDF/UA; the written file holds a packet with only those
   // claims in place of the removed one.
   bool claims_kept = false;
+  // The file is digitally signed and the request did not allow breaking its
+  // signatures: nothing was removed.
+  bool refused_signed = false;
   // Facts about the remove the user should know, one sentence each: why it failed
   // (a packet too large to read), or what the new file does not carry over (the
   // owner, other hard links to the old one).

@@ -43,6 +43,13 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+std::size_t Utf8SequenceAt(std::string_view text) {
+  if (text.empty()) return 0;
+  const std::size_t length = SequenceLength(static_cast<std::uint8_t>(text[0]));
+  if (length == 0 || length > text.size()) return 0;
+  return IsValidUtf8(text.substr(0, length)) ? length : 0;
+}
+
 void AppendUtf8(std::string& out, char32_t code_point) {
   char32_t c = code_point;
   if (IsSurrogate(c) || c > 0x10FFFF) c = kReplacementCharacter;

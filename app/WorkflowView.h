@@ -53,10 +53,17 @@ class WorkflowView {
   // message, so that a window can name in it what was left.
   virtual void NoteRemoveReport(const RemoveReport& report) = 0;
 
-  // The folder that holds the full-view file (created by the workflow when missing),
-  // and the request to show that file, by its path, as rendered XML.
-  virtual std::string FullViewFolder() = 0;
-  virtual void ShowFullView(const std::string& path) = 0;
+  // The full packet of the file just opened, for the full view (kNoMetadataText when
+  // the file has none). False, with *error set to why, when it cannot be shown; the
+  // open then fails with that error. The view decides where the text goes: by default
+  // it is written as the full-view file in FullViewFolder() (see FullViewFile.h) and
+  // that file is shown through ShowFullView; a view that keeps the text in memory
+  // overrides this and needs neither.
+  virtual bool ShowFullViewText(const std::string& text, std::string* error);
+  // The folder of the full-view file (made when missing, and checked to be the
+  // user's own), and the request to show that file, by its path, as rendered XML.
+  virtual std::string FullViewFolder() { return std::string(); }
+  virtual void ShowFullView(const std::string& /*path*/) {}
 
   // Asks for the password of the file named name, which needs one; again is true when
   // the password given before for it was wrong. A view never keeps, logs or shows the

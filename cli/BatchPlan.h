@@ -15,6 +15,7 @@ struct BatchPlan {
   std::vector<BatchFile> files;
   std::vector<MirrorTarget> targets;  // with --output-dir: one per file; else empty
   std::vector<std::string> failures;  // folders that could not be read, as messages
+  std::vector<std::string> skipped;   // links that -r passed by (FileCollector)
 };
 
 // Gathers the FILE arguments and the names of --files-from (read from in for "-"),

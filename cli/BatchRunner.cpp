@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ProgressBar.h"
+#include "support/VovovODEStopRequest.h"
 
 namespace ostrinel {
 namespace {
@@ -29,8 +30,10 @@ class SharedOutput {
     bar_->Show();
   }
 
-  // The index of the next file nobody has taken, or files.size() when none is left.
+  // The index of the next file nobody has taken, or files.size() when none is left or
+  // the program is asked to stop.
   std::size_t Take() {
+    if (StopRequested()) return files_.size();
     const std::size_t turn = next_.fetch_add(1);
     return turn < order_.size() ? order_[turn] : files_.size();
   }
@@ -50,7 +53,8 @@ class SharedOutput {
     if (bar_) bar_->Clear();
   }
 
-  bool AllOk() const { return all_ok_; }
+  // Every file was taken (none left by a stop) and answered ok.
+  bool AllOk() const { return all_ok_ && next_.load() >= order_.size(); }
 
  private:
   const std::vector<BatchFile>& files_;
@@ -69,7 +73,7 @@ class SharedOutput {
 void Work(const std::vector<BatchFile>& files, const FileTask& task, const BatchSettings& settings,
           SharedOutput& shared) {
   std::ostringstream messages;
-  CliView view(messages, settings.full_view_base);
+  CliView view(messages);
   view.SetPasswordSource(settings.passwords);
   MetadataWorkflow workflow(settings.make_engine(), view);
   BatchWorker worker{workflow, view};

@@ -38,9 +38,8 @@ using FileTask =
 using OutputPrinter = std::function<void(std::ostream& out, const FileReport& report)>;
 
 struct BatchSettings {
-  int jobs = 1;                // workers; no more are started than there are files
-  bool progress = false;       // a progress bar on err
-  std::string full_view_base;  // where each worker makes its full-view folder
+  int jobs = 1;           // workers; no more are started than there are files
+  bool progress = false;  // a progress bar on err
   EngineMaker make_engine;
   // Where the workers' views take passwords; nil: nowhere. Shared by the workers, so
   // it must answer from any thread; not owned.
@@ -51,8 +50,10 @@ struct BatchSettings {
 // taken, so results come as files finish. One worker takes them in order; more take
 // the largest first, so that no large file is left to the end. As each file finishes, its messages
 // (each line prefixed with its name) go to err and its output, through print, to out, both flushed,
-// as one block that no other file's lines come between. The progress bar is redrawn below them.
-// True when every task answered ok.
+// as one block that no other file's lines come between. The progress bar is redrawn below them,
+// and cleared at the end. Once a stop is requested (VovovODEStopRequest.h) no further file is
+// taken; the files under way end as their tasks end. True when every file was worked on and
+// every task answered ok.
 bool RunBatch(const std::vector<BatchFile>& files, const FileTask& task, const OutputPrinter& print,
               const BatchSettings& settings, std::ostream& out, std::ostream& err);
 

@@ -13,6 +13,7 @@
 #include "JsonString.h"
 #include "MetadataWorkflow.h"
 #include "OstrinelVersion.h"
+#include "RunFolder.h"
 #include "SummaryTable.h"
 #include "TerminalText.h"
 
@@ -44,13 +45,17 @@ constexpr char kHelp[] =
     "    --all     remove the document information dictionary and every other kind\n"
     "              of metadata too (embedded files are reported, not removed)\n"
     "    --dry-run print what would be removed and left; write nothing\n"
+    "    --break-signatures  clean a digitally signed file too; its signatures\n"
+    "              no longer hold (with --all they are taken out). Without it a\n"
+    "              signed file is refused and left as it is\n"
     "    -o, --output OUT  write the result to OUT instead (one FILE only)\n"
     "    --output-dir DIR  write each result below DIR, mirroring the input tree;\n"
     "                      the originals are left as they are\n"
     "\n"
     "Batch options (show and remove):\n"
     "  -r, --recursive     a FILE that is a folder means every *.pdf below it (any\n"
-    "                      case); links to folders are not followed\n"
+    "                      case); links below it are not followed, and a link\n"
+    "                      named *.pdf is reported as skipped\n"
     "  -j, --jobs N        work on N files at once (default: one per processor);\n"
     "                      results are printed as files finish\n"
     "  --files-from FILE   also take the names in FILE, one per line ('-': standard\n"
@@ -78,7 +83,8 @@ constexpr char kHelp[] =
     "\n"
     "Messages go to standard error, prefixed with the file name; results go to\n"
     "standard output. Exit status: 0 when every FILE succeeded, 1 when any failed,\n"
-    "2 for a usage error.\n";
+    "2 for a usage error; 130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP\n"
+    "(each file then either untouched or wholly cleaned).\n";
 
 void PrintInventory(std::ostream& out, const Inventory& inventory) {
   out << "\nDocument information\n" << FormatSummaryTable(Summary{inventory.information});
@@ -127,10 +133,17 @@ void PrintTable(std::ostream& out, const std::string& name, bool heading, bool x
   if (xml) out << '\n' << TerminalBlock(view.Packet()) << '\n';
 }
 
+// True for the engine's reason why it stopped reading a file that decompresses to
+// more than its decode budget: such a file is refused, not unreadable or failed.
+bool RefusedAsTooLarge(std::string_view message) {
+  return message.find("decompresses to more than") != std::string_view::npos;
+}
+
 // The short word a JSON line gives for how the open of a file ended. An open fails
-// on a packet that is not well-formed XML or, rarely, on a full-view file that cannot
-// be written; the workflow's error text tells which.
+// on a packet that is not well-formed XML or one too large to read (the command line
+// writes no full-view file that could fail); the workflow's error text tells which.
 const char* OpenStatus(const OpenResult& result) {
+  if (RefusedAsTooLarge(result.error)) return "refused";
   switch (result.outcome) {
     case OpenResult::kOpened:
       return "ok";
@@ -205,14 +218,16 @@ FileReport ShowFile(const CliOptions& options, bool heading, const BatchFile& fi
 }
 
 // Where the remove of a file writes: -o's file, the file's place in the mirrored
-// tree (its folders made), or the file itself. Empty, with the reason shown, when it
-// must not be written.
+// tree (its folders made, no link below the output folder followed), or the file
+// itself. Empty, with the reason shown, when it must not be written.
 std::string RemoveTarget(const CliOptions& options, const BatchPlan& plan, std::size_t index,
                          CliView& view) {
   if (plan.targets.empty()) return options.output.empty() ? plan.files[index].name : options.output;
   const MirrorTarget& target = plan.targets[index];
   std::string error = target.refusal;
-  if (error.empty() && CreateParentFolders(target.path, &error)) return target.path;
+  if (error.empty() && CreateParentFolders(options.batch.output_dir, target.relative, &error)) {
+    return target.path;
+  }
   view.ShowMessage("not written: " + error);
   return std::string();
 }
@@ -223,7 +238,9 @@ FileReport PlanFile(const CliOptions& options, bool heading, const BatchFile& fi
   worker.view.BeginFile(file.name);
   RemoveReport plan;
   FileReport report;
-  report.ok = worker.workflow.PlanRemove(file.name, RemoveRequest{options.all, true}, &plan);
+  RemoveRequest request{options.all, true};
+  request.break_signatures = options.break_signatures;
+  report.ok = worker.workflow.PlanRemove(file.name, request, &plan);
   if (!report.ok) return report;
   std::ostringstream out;
   if (heading) out << TerminalText(file.name) << ":\n";
@@ -250,9 +267,12 @@ FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::siz
   }
   const std::string target = RemoveTarget(options, plan, index, worker.view);
   FileReport report;
-  report.ok = !target.empty() && worker.workflow.RemoveMetadata(
-                                      target, RemoveRequest{options.all, false}) ==
-                                      RemoveOutcome::kFinished;
+  RemoveRequest request{options.all, false};
+  request.break_signatures = options.break_signatures;
+  // The engine refuses a link that appeared below the output folder since its check.
+  request.refuse_link_output = !plan.targets.empty();
+  report.ok = !target.empty() &&
+              worker.workflow.RemoveMetadata(target, request) == RemoveOutcome::kFinished;
   const RemoveReport& done = worker.view.LastRemoveReport();
   if (report.ok && !done.left.empty()) worker.view.ShowMessage(LeftMessage(done));
   if (!options.batch.jsonl) return report;
@@ -260,8 +280,13 @@ FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::siz
   const bool had_packet =
       std::string_view(OpenStatus(opened)) == "bad-xmp" ||
       (opened.outcome == OpenResult::kOpened && worker.view.Packet() != kNoMetadataText);
+  const bool tooLarge = std::any_of(worker.view.Messages().begin(), worker.view.Messages().end(),
+                                   RefusedAsTooLarge);
+  // A signed file is refused unless --break-signatures allows breaking its signatures.
+  const bool refused =
+      target.empty() || tooLarge || worker.workflow.LastRemoveReport().refused_signed;
   const char* status = report.ok                                  ? "ok"
-                       : target.empty()                           ? "refused"
+                       : refused                                  ? "refused"
                        : opened.outcome == OpenResult::kNotLoaded ? "unreadable"
                                                                   : "failed";
   std::vector<std::string> removed = report.ok ? RemovedKinds(done) : std::vector<std::string>{};
@@ -299,11 +324,31 @@ bool MakePasswordSource(const CliOptions& options, CliContext& context,
   return true;
 }
 
+// The links that -r passed by: a line each on err and, with --jsonl, an entry of a file
+// that was not opened, with the status "skipped". Passing one by is no failure.
+void ReportSkipped(const CliOptions& options, const BatchPlan& plan, CliContext& context) {
+  const std::string reason = "skipped: symbolic link";
+  CliView view(context.err);
+  for (const std::string& name : plan.skipped) {
+    context.err << TerminalText(name) << ": " << reason << '\n';
+    if (!options.batch.jsonl) continue;
+    std::vector<JsonMember> members = {{"status", JsonString("skipped")}};
+    if (options.command == CliOptions::kRemove && !options.dry_run) {
+      members.emplace_back("removed", JsonStringArray({}));
+    }
+    const OpenResult result{OpenResult::kNotLoaded, reason};
+    context.out << JsonLine(JsonEntry(name, result, Summary(), view), members) << '\n';
+  }
+}
+
 // Every file is worked on by the batch runner, one worker per job.
 int RunCommand(const CliOptions& options, const BatchPlan& plan, CliContext& context) {
   std::unique_ptr<PasswordSource> passwords;
   if (!MakePasswordSource(options, context, &passwords)) return kExitUsage;
+  // The command line writes no full-view file; what a killed window left goes.
+  RemoveStaleRunFolders(context.full_view_folder);
   for (const std::string& failure : plan.failures) context.err << TerminalText(failure) << '\n';
+  ReportSkipped(options, plan, context);
   const bool show = options.command == CliOptions::kShow;
   const bool heading = plan.files.size() > 1;
   FileTask task = [&](std::size_t index, const BatchFile& file, BatchWorker& worker) {
@@ -319,7 +364,6 @@ int RunCommand(const CliOptions& options, const BatchPlan& plan, CliContext& con
       plan.files.size() > 1 && (options.batch.progress == BatchOptions::kProgressAuto
                                     ? context.show_progress
                                     : options.batch.progress == BatchOptions::kProgressOn);
-  settings.full_view_base = context.full_view_folder;
   settings.make_engine = context.make_engine;
   settings.passwords = passwords.get();
   printer.Begin(context.out);

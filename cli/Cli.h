@@ -23,7 +23,7 @@ struct CliContext {
   std::ostream& out;             // results
   std::ostream& err;             // messages, prefixed with the file name, and progress
   EngineMaker make_engine;       // called once by each worker for an engine of its own
-  std::string full_view_folder;  // below it each worker makes its folder for the full-view file
+  std::string full_view_folder;  // the window's; run folders a killed window left there go
   bool show_progress = false;    // a progress bar on err for a batch (err is a terminal)
   std::istream* in = nullptr;    // where --files-from - reads names; null: nowhere
   // Asks for a password when a file needs one and no option gave it (standard input is

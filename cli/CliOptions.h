@@ -16,6 +16,7 @@ struct CliOptions {
   std::string output;  // remove: the file to write instead of FILE; empty: FILE
   bool all = false;      // remove: the information dictionary and every other kind too
   bool dry_run = false;  // remove: say what would go; write nothing
+  bool break_signatures = false;  // remove: clean a signed file too, breaking its signatures
   // --password PASSWORD, or --password-file FILE ("-": standard input); at most one.
   bool password_given = false;
   std::string password;
@@ -26,7 +27,7 @@ struct CliOptions {
 
 // Reads the arguments after the program name:
 //   show [--json] [--xml] FILE...
-//   remove [--all] [--dry-run] [-o OUT | --output OUT] FILE...
+//   remove [--all] [--dry-run] [--break-signatures] [-o OUT | --output OUT] FILE...
 //   --help | -h                      --version
 // --password PASSWORD or --password-file FILE and the batch options of BatchOptions.h
 // after either command. Options may come

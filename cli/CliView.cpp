@@ -1,9 +1,8 @@
 #include "CliView.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "StopSignals.h"
 #include "TerminalText.h"
+#include "support/VovovODEStopRequest.h"
 
 namespace ostrinel {
 
@@ -22,19 +21,21 @@ void CliView::ShowMessage(const std::string& text) {
   if (!quiet_) err_ << TerminalText(file_) << ": " << TerminalText(text) << '\n';
 }
 
+// The question takes the stop signals on this thread while it waits, so that Ctrl-C
+// ends the wait on the terminal; no question starts once a stop was asked for.
 WorkflowView::PasswordAnswer CliView::AskPassword(const std::string& name, bool again,
                                                   std::string* password) {
   if (passwords_ == nullptr) return PasswordAnswer::kUnavailable;
-  return passwords_->Next(name, again, password);
+  const StopSignalsHere signals_here;
+  if (StopRequested()) return PasswordAnswer::kCancelled;
+  const PasswordAnswer answer = passwords_->Next(name, again, password);
+  if (!StopRequested()) return answer;
+  password->clear();
+  return PasswordAnswer::kCancelled;
 }
 
 void CliView::ShowLoadNote(const std::string& text) {
   if (!quiet_) err_ << TerminalText(file_) << ": " << TerminalText(text) << '\n';
-}
-
-void CliView::ShowFullView(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  packet_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace ostrinel

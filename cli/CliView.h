@@ -5,20 +5,17 @@
 #include <vector>
 
 #include "PasswordSource.h"
-#include "RunFolder.h"
 #include "WorkflowView.h"
 
 namespace ostrinel {
 
 // The workflow's view on a terminal: messages go to err, prefixed with the file being
-// worked on; the full-view file goes to a folder of the view's own and is read back so
-// the command can print the packet. Each worker of a batch has its own view.
+// worked on; the full packet is kept in memory for the command to print, and no file
+// is written for it. Each worker of a batch has its own view.
 class CliView : public WorkflowView {
  public:
-  // err must outlive the view. The view's full-view folder is made below
-  // full_view_base on first use and removed with the view.
-  CliView(std::ostream& err, std::string full_view_base)
-      : err_(err), folder_(std::move(full_view_base)) {}
+  // err must outlive the view.
+  explicit CliView(std::ostream& err) : err_(err) {}
 
   // Starts the work on one file: later messages name it; the packet is forgotten.
   void BeginFile(const std::string& name);
@@ -30,7 +27,7 @@ class CliView : public WorkflowView {
 
   // The messages shown for the current file, in order.
   const std::vector<std::string>& Messages() const { return messages_; }
-  // The full-view file's bytes as the last open left them.
+  // The full packet as the last open showed it (kNoMetadataText for none).
   const std::string& Packet() const { return packet_; }
   // The inventory of the last open.
   const Inventory& GetInventory() const { return inventory_; }
@@ -49,16 +46,18 @@ class CliView : public WorkflowView {
   void SummaryRowChanged(int, const SummaryRow&) override {}
   void InventoryChanged(const Inventory& inventory) override { inventory_ = inventory; }
   void NoteRemoveReport(const RemoveReport& report) override { report_ = report; }
-  std::string FullViewFolder() override { return folder_.Path(); }
-  void ShowFullView(const std::string& path) override;
-  PasswordAnswer AskPassword(const std::string& name, bool again,
-                             std::string* password) override;
+  bool ShowFullViewText(const std::string& text, std::string* /*error*/) override {
+    packet_ = text;
+    return true;
+  }
+  // A question that a stop request ends (see StopSignals.h) is a cancelled one: the
+  // file ends without a message that would blame it.
+  PasswordAnswer AskPassword(const std::string& name, bool again, std::string* password) override;
   // Printed like a message (not while quiet), but not one of Messages().
   void ShowLoadNote(const std::string& text) override;
 
  private:
   std::ostream& err_;
-  RunFolder folder_;
   bool quiet_ = false;
   std::string file_;
   std::vector<std::string> messages_;

@@ -52,7 +52,9 @@ bool ListFolder(const fs::path& folder, std::vector<fs::directory_entry>* entrie
 
 // Every *.pdf below root, in name order, a folder's files where its name sorts. The
 // walk keeps its own stack, so a deep tree cannot exhaust the call stack; it never
-// enters a symbolic link, so it cannot run in a circle.
+// enters a symbolic link, so it cannot run in a circle, nor takes a link to a file: a
+// link that another user placed in a shared folder would lead the work, and with it
+// the write, to a file of that user's choosing.
 void WalkFolder(const fs::path& root, CollectedFiles* collected) {
   std::vector<fs::directory_entry> pending = {fs::directory_entry(root)};
   bool at_root = true;  // the root is walked even when a link leads to it
@@ -67,7 +69,11 @@ void WalkFolder(const fs::path& root, CollectedFiles* collected) {
       if (!ListFolder(entry.path(), &entries, &reason)) collected->failures.push_back(reason);
       // Reversed, so the first name is taken next.
       pending.insert(pending.end(), entries.rbegin(), entries.rend());
-    } else if (entry.is_regular_file(error) && HasPdfExtension(entry.path().filename().string())) {
+    } else if (!HasPdfExtension(entry.path().filename().string())) {
+      continue;
+    } else if (entry.is_symlink(error)) {
+      collected->skipped.push_back(entry.path().string());
+    } else if (entry.is_regular_file(error)) {
       collected->files.push_back({entry.path().string(),
                                   entry.path().lexically_relative(root).string(),
                                   SizeOf(entry.path())});

@@ -1,5 +1,6 @@
 #include "JsonEntry.h"
 
+#include "JsonFileName.h"
 #include "JsonString.h"
 
 namespace ostrinel {
@@ -29,7 +30,7 @@ void PrintFindings(std::ostream& out, const Inventory& inventory) {
 void PrintJsonEntry(std::ostream& out, const std::string& name, const OpenResult& result,
                     const Summary& summary, const CliView& view) {
   const bool opened = result.outcome == OpenResult::kOpened;
-  out << "  {\n    \"file\": " << JsonString(name)
+  out << "  {\n    " << JsonFileMembers(name, ",\n    ")
       << ",\n    \"opened\": " << (opened ? "true" : "false") << ",\n    \"message\": ";
   if (opened) {
     out << "null,\n    \"summary\": {";

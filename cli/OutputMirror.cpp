@@ -1,5 +1,11 @@
 #include "OutputMirror.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -12,6 +18,54 @@ namespace fs = std::filesystem;
 bool IsSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return fs::equivalent(a, b, error) && !error;
+}
+
+// A descriptor of a folder (O_PATH), closed when it goes.
+class FolderHandle {
+ public:
+  explicit FolderHandle(int handle) : handle_(handle) {}
+  ~FolderHandle() {
+    if (handle_ >= 0) ::close(handle_);
+  }
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  int get() const { return handle_; }
+  void reset(int handle) {
+    if (handle_ >= 0) ::close(handle_);
+    handle_ = handle;
+  }
+
+ private:
+  int handle_;
+};
+
+bool IsLinkIn(int folder, const std::string& name) {
+  struct stat info;
+  return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string LinkRefusal(const std::string& shown, const std::string& folder) {
+  return shown + " is a symbolic link; nothing is written through a link below " + folder;
+}
+
+// Enters the folder name below the one open in *at, creating it when it is missing;
+// false with *error when it cannot or name is a symbolic link.
+bool EnterLevel(FolderHandle* at, const std::string& name, const std::string& shown,
+                const std::string& folder, std::string* error) {
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int failure = 0;
+  if (::mkdirat(at->get(), name.c_str(), 0777) != 0 && errno != EEXIST) failure = errno;
+  if (failure == 0) {
+    const int next = ::openat(at->get(), name.c_str(), kFlags);
+    if (next >= 0) {
+      at->reset(next);
+      return true;
+    }
+    failure = errno;
+  }
+  *error = IsLinkIn(at->get(), name) ? LinkRefusal(shown, folder)
+                                     : "cannot create " + shown + ": " + std::strerror(failure);
+  return false;
 }
 
 }  // namespace
@@ -31,6 +85,7 @@ std::vector<MirrorTarget> PlanMirror(const std::string& folder,
       target.refusal = path + " is the file itself; the original is left alone";
     } else {
       target.path = path;
+      target.relative = fs::path(file.relative).lexically_normal().string();
       taken.emplace(path, &file.name);
     }
     targets.push_back(std::move(target));
@@ -38,13 +93,28 @@ std::vector<MirrorTarget> PlanMirror(const std::string& folder,
   return targets;
 }
 
-bool CreateParentFolders(const std::string& path, std::string* error) {
-  const fs::path parent = fs::path(path).parent_path();
-  if (parent.empty()) return true;
+// The output folder is made as given (links in its own name followed); below it, each
+// level is opened by its name in the level above, so no link is followed on the way.
+bool CreateParentFolders(const std::string& folder, const std::string& relative,
+                         std::string* error) {
   std::error_code failure;
-  fs::create_directories(parent, failure);
-  if (!failure) return true;
-  *error = "cannot create " + parent.string() + ": " + failure.message();
+  fs::create_directories(folder, failure);
+  FolderHandle at(failure ? -1 : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (at.get() < 0) {
+    *error = "cannot create " + folder + ": " +
+             (failure ? failure.message() : std::string(std::strerror(errno)));
+    return false;
+  }
+  const fs::path name(relative);
+  fs::path shown(folder);
+  for (const fs::path& level : name.parent_path()) {
+    shown /= level;
+    if (!EnterLevel(&at, level.string(), shown.lexically_normal().string(), folder, error)) {
+      return false;
+    }
+  }
+  if (!IsLinkIn(at.get(), name.filename().string())) return true;
+  *error = LinkRefusal((shown / name.filename()).lexically_normal().string(), folder);
   return false;
 }
 

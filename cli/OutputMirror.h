@@ -9,8 +9,9 @@ namespace ostrinel {
 
 // Where one file's result goes below the output folder, or why it cannot go there.
 struct MirrorTarget {
-  std::string path;     // output folder + the file's relative name
-  std::string refusal;  // empty, or why the file must not be written (path is empty then)
+  std::string path;      // output folder + the file's relative name
+  std::string relative;  // that relative name, in normal form (empty with path)
+  std::string refusal;   // empty, or why the file must not be written (path is empty then)
 };
 
 // The output of each file when results mirror the input tree below folder: the
@@ -20,7 +21,14 @@ struct MirrorTarget {
 std::vector<MirrorTarget> PlanMirror(const std::string& folder,
                                      const std::vector<BatchFile>& files);
 
-// Creates the folders above path that are missing; false with *error when it cannot.
-bool CreateParentFolders(const std::string& path, std::string* error);
+// Makes the place of the file relative (a normal relative name) below folder: creates
+// folder when it is missing, then each folder above the file that is missing (mode
+// 0777 less the umask), level by level and without following a symbolic link below
+// folder, and checks that the file's own name is no symbolic link either. folder itself
+// is followed, as given. False with *error when it cannot, or when a level or the name
+// is a link ("PATH is a symbolic link; ..."): another user who may write below folder
+// could aim a link at any file.
+bool CreateParentFolders(const std::string& folder, const std::string& relative,
+                         std::string* error);
 
 }  // namespace ostrinel

@@ -40,7 +40,7 @@ std::string Escaped(std::string_view text, bool keep_layout) {
     const auto byte = static_cast<std::uint8_t>(text[at]);
     const std::size_t length = SequenceAt(text, at);
     if (length == 0) {
-      AppendEscape(out, "\\x%02x", byte);
+      AppendEscape(out, "\\x%02X", byte);
       at += 1;
       continue;
     }

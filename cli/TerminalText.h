@@ -12,7 +12,9 @@ namespace ostrinel {
 // break the lines the program lays out. Every control is written as a visible escape:
 //   - C0 controls (U+0000-U+001F) and DEL as \xNN, two lowercase hex digits: "\x1b";
 //   - C1 controls (U+0080-U+009F, the UTF-8 bytes C2 80..C2 9F) as \u00NN: "\u009b";
-//   - each byte that is not part of well-formed UTF-8 as \xNN: "\xe9", "\x9b".
+//   - each byte that is not part of well-formed UTF-8 as \xNN, two uppercase hex
+//     digits: "\xE9", "\x9B" (a file name in ISO-8859-1 shows as "caf\xE9.pdf"), so
+//     that a reader tells a byte of the name from a control it held.
 // Every other character, the backslash included, is kept as it is. The text's own
 // tabs and line ends are escaped too: the program writes its layout around outside
 // text, never through it. The output is well-formed UTF-8.

@@ -1,6 +1,7 @@
 #include "TfmMain.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -114,7 +115,9 @@ TfmMain::TfmMain(std::unique_ptr<MetadataEngine> engine, std::string full_view_f
   }
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain() {
+  ForgetFullView();
+}
 
 QWidget* TfmMain::NewPanel1() {
   auto* panel = new QWidget;
@@ -198,6 +201,12 @@ void TfmMain::showEvent(QShowEvent* event) {
   shown_ = true;
 }
 
+// The full view is in memory; its file is of no more use once the window is closed.
+void TfmMain::closeEvent(QCloseEvent* event) {
+  ForgetFullView();
+  QMainWindow::closeEvent(event);
+}
+
 void TfmMain::FormShow() {
   setWindowTitle(QStringLiteral(OSTRINEL_PRODUCT_NAME " " OSTRINEL_VERSION));
   connect(btnSaveChecked, &QPushButton::clicked, this, &TfmMain::RemoveMetadata);
@@ -210,7 +219,10 @@ void TfmMain::BitBtn1Click() {
   const QString name =
       QFileDialog::getOpenFileName(this, QString(), QString(), open_dialog_filter_);
   if (name.isEmpty()) return;
-  RunAction([this, file = ToFileName(name)] { workflow_->OpenFiles({file}); });
+  RunAction([this, file = ToFileName(name)] {
+    ForgetFullView();
+    workflow_->OpenFiles({file});
+  });
 }
 
 // After an open of several files the remove cleans all of them.
@@ -240,7 +252,10 @@ void TfmMain::Help1Click() {
 }
 
 void TfmMain::OpenDroppedFiles(const std::vector<std::string>& names) {
-  RunAction([this, names] { workflow_->HandleDroppedFiles(names); });
+  RunAction([this, names] {
+    ForgetFullView();
+    workflow_->HandleDroppedFiles(names);
+  });
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -9,6 +9,7 @@
 
 #include "MetadataEngine.h"
 #include "MetadataWorkflow.h"
+#include "RunFolder.h"
 #include "WorkflowView.h"
 
 class QAction;
@@ -39,7 +40,10 @@ class TfmMain : public QMainWindow, public WorkflowView {
   Q_OBJECT
 
  public:
-  // The workflow runs on engine; full_view_folder is where the full-view file goes.
+  // The workflow runs on engine. The full-view file goes to a run folder of the
+  // window's own below full_view_folder (see RunFolder.h), which must be the user's
+  // own; it is removed when the window opens other files or closes, and the run
+  // folder with the window.
   TfmMain(std::unique_ptr<MetadataEngine> engine, std::string full_view_folder,
           QWidget* parent = nullptr);
   ~TfmMain() override;
@@ -66,13 +70,15 @@ class TfmMain : public QMainWindow, public WorkflowView {
   void SummaryRowChanged(int index, const SummaryRow& row) override;
   void InventoryChanged(const Inventory& inventory) override;
   void NoteRemoveReport(const RemoveReport& report) override;
-  std::string FullViewFolder() override { return full_view_folder_; }
+  // Writes text as the full-view file (FullViewFile.h) and shows it.
+  bool ShowFullViewText(const std::string& text, std::string* error) override;
   void ShowFullView(const std::string& path) override;
   PasswordAnswer AskPassword(const std::string& name, bool again,
                              std::string* password) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -90,9 +96,12 @@ class TfmMain : public QMainWindow, public WorkflowView {
   QWidget* MessageParent();
   QWidget* NewFindingsList();
   void RemoveAllToggled(bool checked);
+  // Removes the full-view file shown last, if any.
+  void ForgetFullView();
 
   std::unique_ptr<MetadataWorkflow> workflow_;
-  std::string full_view_folder_;
+  RunFolder full_view_folder_;
+  std::string full_view_path_;  // the full-view file shown last; empty: none
   QString open_dialog_filter_;
   bool shown_ = false;
   bool working_ = false;

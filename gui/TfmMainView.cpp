@@ -7,6 +7,7 @@
 
 #include "BatchResults.h"
 #include "FileNames.h"
+#include "FullViewFile.h"
 #include "MessageBox.h"
 #include "PasswordDialog.h"
 #include "SummaryModel.h"
@@ -103,6 +104,20 @@ void TfmMain::NoteRemoveReport(const RemoveReport& report) {
   if (more) {
     left_note_ += " Tick \"Also remove document information and hidden metadata\" to remove it.";
   }
+}
+
+// The file of the last open goes first, so that no packet but the one shown is left.
+bool TfmMain::ShowFullViewText(const std::string& text, std::string* error) {
+  ForgetFullView();
+  const std::string folder = full_view_folder_.Path(error);
+  if (folder.empty() || !WriteFullViewFile(folder, text, &full_view_path_, error)) return false;
+  ShowFullView(full_view_path_);
+  return true;
+}
+
+void TfmMain::ForgetFullView() {
+  RemoveFullViewFile(full_view_path_);
+  full_view_path_.clear();
 }
 
 void TfmMain::ShowFullView(const std::string& path) {

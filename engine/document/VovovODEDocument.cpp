@@ -11,6 +11,7 @@ namespace ostrinel {
 TPDFDocument::TPDFDocument()
     : RegisteredObjectNumbers(std::make_unique<DAVEZadeviDevivuVoradovUdiz>()),
       Structure(std::make_unique<TPDFStructure>()) {
+  Structure->SetDecodeBudget(&DecodeBudget);
   Structure->OnResolveReference = [this](TPDFObject* sender, int32_t objectNumber,
                                          int32_t generation) {
     return LookupIndObj(sender, objectNumber, generation);
@@ -39,6 +40,8 @@ void TPDFDocument::Clear() {
   Fonts.clear();
   AcceptedPassword.clear();
   Encryption = TPDFEncryption();
+  NewDocumentId = false;
+  ReplacedDocumentId.clear();
 }
 
 }  // namespace ostrinel

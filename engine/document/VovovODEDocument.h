@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "document/VovovODEIndObjList.h"
+#include "document/VovovODEObjectStreamCache.h"
 #include "document/VovovODEScanIndex.h"
 #include "document/VovovODEWalkMemo.h"
 #include "document/VovovODEXRefEntry.h"
+#include "filters/VovovODEDecodeBudget.h"
 #include "support/VovovODEDateTime.h"
 #include "support/VovovODEFileData.h"
+#include "support/VovovODEReplacementFile.h"
 
 namespace ostrinel {
 
@@ -34,6 +37,7 @@ class TPDFObject;
 class TPDFObjectStream;
 struct TPDFObjectHeaderScan;
 class TPDFPageTree;
+class TImageMetadataCuts;
 class TPDFStructure;
 class TVovovODEStream;
 
@@ -109,7 +113,7 @@ class TPDFDocument {
   // that fails too, RepairFileData rebuilds the object list. True when a
   // parse succeeded. A failed load, a short read, a mapped file cut short
   // while it was parsed, or an error raised while loading leaves the
-  // document cleared (LoadNotes and PasswordNeeded kept). The empty
+  // document cleared (LoadNotes, LoadFailure and PasswordNeeded kept). The empty
   // password has been offered at the end, whatever the outcome.
   bool LoadFromStream(TVovovODEStream& stream);
   // The load of FileData: header, cross-reference data (entries a few bytes
@@ -294,6 +298,12 @@ class TPDFDocument {
   // file is removed, the target keeps every byte, and the answer is false.
   bool SaveToFile(const std::u16string& fileName,
                   const std::function<bool(const std::string& writtenPath)>& check);
+  // SaveToFile with check, the new file made as options say (a final link
+  // refused, the bits of a file where none was). SaveFailure tells why a
+  // save failed.
+  bool SaveToFile(const std::u16string& fileName,
+                  const std::function<bool(const std::string& writtenPath)>& check,
+                  const TVovovODEReplacementOptions& options);
   // Writes the whole document into stream from its current position: the
   // header, every object that the trailer reaches (unparsed objects copied
   // from FileData, parsed ones serialised and, in an encrypted document,
@@ -363,8 +373,9 @@ class TPDFDocument {
   int32_t FontCounter = 0;
   // File offsets of the cross-reference sections read; they end object texts.
   std::vector<int64_t> XRefSectionOffsets;
-  // Decoded object streams; each is linked to its stream object.
-  std::vector<std::unique_ptr<TPDFObjectStream>> ObjectStreams;
+  // Decoded object streams; each is linked to its stream object, and the
+  // decoded data held is bounded (VovovODEObjectStreamCache.h).
+  TPDFObjectStreamCache ObjectStreams;
   // The header's version text, for example "1.7".
   std::string Version;
   // Every byte of the loaded file: a map of the file for a load from a file,
@@ -383,9 +394,21 @@ class TPDFDocument {
   // What walks learned of the document's shape, while a TPDFWalkMemoScope
   // vouches that no object changes; nil otherwise. Emptied with ScanIndex.
   std::unique_ptr<TPDFWalkMemo> WalkMemo;
+  // The kinds of image metadata a remove of every kind cuts out of the images
+  // at once, while a TImageMetadataCuts gathers them (it owns the record);
+  // nil otherwise.
+  TImageMetadataCuts* ImageCuts = nullptr;
   // The document trailer, an object of Structure; never nil outside a
   // cross-reference read.
   TPDFDictionary* Trailer = nullptr;
+  // Set by the document-id remover: the next save gives the trailer a new
+  // /ID, the MD5 digest of the header and objects it writes, in both
+  // elements, or in the second alone where the encryption key derives from
+  // the first (RC4 and AES-128). The trailer holds the new /ID after the save.
+  bool NewDocumentId = false;
+  // The elements of the /ID the remover found, for the check of the written
+  // file (none may be in its /ID, but a first element the key derives from).
+  std::vector<std::string> ReplacedDocumentId;
   std::unique_ptr<TPDFPageTree> PageTree;
   // Handed to the page tree; nothing adds to it. The pages belong to the store.
   std::vector<TPDFDictionary*> PageList;
@@ -415,12 +438,27 @@ class TPDFDocument {
   // ...", "warning: ..."); never holds a password. Kept when a failed load
   // clears the document.
   std::vector<std::string> LoadNotes;
+  // Why the last load failed, for people ("not a PDF file", "damaged beyond
+  // repair", ...); empty after a load that succeeded. Kept when a failed load
+  // clears the document.
+  std::string LoadFailure;
   std::string Password{kNoPasswordMarker};
   // Size in bytes of the file last loaded or written.
   int64_t SourceFileSize = 0;
+  // What decoding this document's streams may cost in all: sized from the
+  // file at each load (TPDFDecodeBudget::ForFileSize), charged by every
+  // decoding of a stream of Structure. A load that spends it fails with its
+  // Reason; once it is spent later, the document is not read further and the
+  // facade's answers about it are failures.
+  TPDFDecodeBudget DecodeBudget;
   // The last SaveToFile gave the file the owner and group of the file it
   // replaced (true when there was none).
   bool SaveKeptOwner = true;
+  // Why the last SaveToFile could not make, write or commit the new file,
+  // for people ("PATH: Permission denied", a link refused; see
+  // TVovovODEReplacementFile); empty after a save that succeeded, one that
+  // check refused, or when no reason is known.
+  std::string SaveFailure;
   // The load's check of a densely packed file scans each object on the way
   // for the walks to come (ChecksHeadersInFileOrder). A load that will not
   // walk the document (the check of a file just written) turns this off and

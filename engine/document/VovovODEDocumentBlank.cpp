@@ -18,7 +18,8 @@ TPDFArray* ProcedureSets(TPDFStructure& store) {
 }  // namespace
 
 // Object numbers follow the order of registration: pages 1, page 2, catalog
-// 3, information 4; selecting page 1 adds the content stream as 5. Each
+// 3, information 4; readying page 1 for drawing adds the content stream as
+// 5 (the blank document is made to be drawn into, a loaded one is not). Each
 // reference is its own object, so that no two containers share one.
 bool TPDFDocument::NewDocument() {
   Clear();
@@ -55,6 +56,7 @@ bool TPDFDocument::NewDocument() {
   PageTree->OnPrepare = [this](int32_t objectNumber, int32_t generation) {
     PrepareIndObj(objectNumber, generation);
   };
+  PageTree->MakeDrawable();
   return true;
 }
 

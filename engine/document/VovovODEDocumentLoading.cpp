@@ -3,6 +3,7 @@
 // and page tree, and the linearization dictionary. Everything later slices
 // FileData; nothing seeks in the file.
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -124,6 +125,21 @@ void EmptyLinearizationDictionary(TPDFDocument& doc) {
   if (dict != nullptr && dict->IndexOfKey("Linearized") >= 0) dict->ReleaseEntries();
 }
 
+// Why a load that took the file's bytes (taken) or not failed, judged from what
+// is left of it before it is cleared.
+std::string LoadFailureReason(TPDFDocument& doc, bool taken) {
+  if (!taken) return "it could not be read";
+  if (doc.FileData.Faulted()) return "it was cut short by another program while it was read";
+  if (doc.DecodeBudget.Exhausted()) return doc.DecodeBudget.Reason();
+  const std::string_view bytes = doc.FileData.View();
+  if (bytes.find(kPdfHeader) == std::string_view::npos &&
+      bytes.substr(0, kHeadBytes).find(kPostScriptHeader) == std::string_view::npos) {
+    return "not a PDF file";
+  }
+  if (doc.PagesMissing) return "its page tree cannot be found";
+  return "damaged beyond repair";
+}
+
 }  // namespace
 
 // Errors raised while loading (exhausted memory, mostly) end the load like a
@@ -131,16 +147,25 @@ void EmptyLinearizationDictionary(TPDFDocument& doc) {
 // part of the file that another program cut off while it was parsed: what
 // was parsed cannot be trusted.
 bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
+  bool taken = false;
   bool loaded = false;
+  std::string failure;
   LoadNotes.clear();
+  LoadFailure.clear();
   PasswordNeeded = false;
   try {
-    loaded = TakeWholeStream(*this, stream) &&
+    taken = TakeWholeStream(*this, stream);
+    if (taken) DecodeBudget.Reset(TPDFDecodeBudget::ForFileSize(FileData.size()));
+    loaded = taken &&
              (ParseFileData() || ParseWithoutLeadingJunk(*this) || RepairIfUnusable(*this));
+  } catch (const std::bad_alloc&) {
+    failure = "there is not enough memory to read it";
   } catch (const std::exception&) {
     loaded = false;
   }
-  if (loaded && !FileData.Faulted()) return true;
+  // A load that spent the decode budget read the file only in part.
+  if (loaded && !FileData.Faulted() && !DecodeBudget.Exhausted()) return true;
+  if (failure.empty()) failure = LoadFailureReason(*this, taken);
   // What the load found out about the file is kept for the caller to report.
   std::vector<std::string> notes = std::move(LoadNotes);
   const bool passwordNeeded = PasswordNeeded;
@@ -149,6 +174,7 @@ bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
   // gets the same offer as every loaded one.
   SetPassword(std::string());
   LoadNotes = std::move(notes);
+  LoadFailure = failure;
   PasswordNeeded = passwordNeeded;
   return false;
 }

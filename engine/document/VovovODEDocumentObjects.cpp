@@ -6,6 +6,7 @@
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
+#include "document/VovovODEObjectStreamCache.h"
 #include "document/VovovODEObjectStreamTable.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODETextFunctions.h"
@@ -89,6 +90,23 @@ std::string SlotText(const TPDFIndObj* obj, TPDFObjectStream& record) {
   return text;
 }
 
+// The record of object stream stream: its /First and /N, its data decoded
+// (at most what ObjectStreamDecodeLimit allows) and the offset table read
+// from the data's first /First bytes.
+std::unique_ptr<TPDFObjectStream> MakeObjectStreamRecord(TPDFStream& stream,
+                                                         const TPDFDecodeBudget& budget) {
+  auto made = std::make_unique<TPDFObjectStream>();
+  TPDFDictionary* dict = stream.GetDictionary();
+  made->FirstOffset = dict->GetIntegerEntry("First", 0);
+  made->ObjectCount = dict->GetIntegerEntry("N", 0);
+  made->DecodedData = stream.GetDecodedData(ObjectStreamDecodeLimit(budget));
+  if (made->FirstOffset > 0) {
+    made->OffsetTable = ReadOffsetTable(
+        std::string_view(made->DecodedData).substr(0, static_cast<size_t>(made->FirstOffset)));
+  }
+  return made;
+}
+
 }  // namespace
 
 // Section offsets end the text of an object that a cross-reference section
@@ -155,19 +173,13 @@ std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
       if (!CheckUserPassword(password)) CheckOwnerPassword(password);
       holder->Decrypt();
     }
-    auto made = std::make_unique<TPDFObjectStream>();
-    TPDFDictionary* dict = stream->GetDictionary();
-    made->FirstOffset = dict->GetIntegerEntry("First", 0);
-    made->ObjectCount = dict->GetIntegerEntry("N", 0);
-    made->DecodedData = stream->GetDecodedData(kMaxObjectStreamBytes);
-    if (made->FirstOffset > 0) {
-      made->OffsetTable = ReadOffsetTable(
-          std::string_view(made->DecodedData).substr(0, static_cast<size_t>(made->FirstOffset)));
-    }
-    record = made.get();
-    stream->SetObjectStream(record);
-    ObjectStreams.push_back(std::move(made));
+    record = ObjectStreams.Add(*stream, MakeObjectStreamRecord(*stream, DecodeBudget));
+  } else if (!ObjectStreams.Holds(*record)) {
+    // Dropped to keep the decoded streams within their bound; the table
+    // read from the first decoding stays.
+    record->DecodedData = stream->GetDecodedData(ObjectStreamDecodeLimit(DecodeBudget));
   }
+  ObjectStreams.Use(*record);
   return SlotText(obj, *record);
 }
 

@@ -276,9 +276,8 @@ bool TPDFDocument::AddRepairedObjectStreams(const TPDFObjectHeaderScan& scan) {
     const int32_t first = stream->GetDictionary()->GetIntegerEntry("First", 0);
     const int32_t count = stream->GetDictionary()->GetIntegerEntry("N", 0);
     if (first <= 0 || count <= 0) continue;
-    const std::string decoded = stream->GetDecodedData(kMaxObjectStreamBytes);
     const std::vector<int64_t> table =
-        ReadOffsetTable(std::string_view(decoded).substr(0, static_cast<size_t>(first)));
+        ReadStreamOffsetTable(*stream, first, ObjectStreamDecodeLimit(DecodeBudget));
     for (int32_t k = 0; k < count && 2 * static_cast<size_t>(k) < table.size(); ++k) {
       const int64_t number = table[2 * static_cast<size_t>(k)];
       if (number >= 0 && number <= kMaxObjectNumber) {

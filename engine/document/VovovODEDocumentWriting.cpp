@@ -2,9 +2,11 @@
 // table, never an update appended to the source. Objects keep their numbers;
 // object streams are expanded into top-level objects.
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <string_view>
 
+#include "crypto/VovovODEMD5Running.h"
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEReachability.h"
@@ -40,6 +42,12 @@ uint64_t PackTableEntry(int64_t offset, int32_t generation, bool inUse) {
 // so that small objects do not cost a write call each.
 constexpr size_t kOutputBlockSize = 1 << 20;
 
+// Source bytes go into the digest of a new /ID in pieces of this size, each
+// counted towards the release of the map's pages.
+constexpr size_t kDigestPieceBytes = 1 << 20;
+// An element of a new /ID: an MD5 digest.
+constexpr size_t kDocumentIdBytes = 16;
+
 // A comment of four bytes above 127 tells transfer programs the file is binary.
 constexpr std::string_view kBinaryMarkerLine{"%\xE2\xE3\xCF\xD3\n", 6};
 
@@ -59,7 +67,7 @@ constexpr int64_t kMinKernelCopyBytes = 64 * 1024;
 // the source file to the stream's file.
 class TOutput {
  public:
-  TOutput(TVovovODEStream& stream, int64_t start, const TVovovODEFileData& source)
+  TOutput(TVovovODEStream& stream, int64_t start, TVovovODEFileData& source)
       : stream_(stream),
         source_(source),
         position_(start),
@@ -70,11 +78,13 @@ class TOutput {
   void Put(std::string_view bytes) {
     EndSourceRun();
     position_ += static_cast<int64_t>(bytes.size());
+    if (digest_ != nullptr) digest_->Add(bytes);
     Append(bytes);
   }
   // bytes must be a range of the source's view.
   void PutSource(std::string_view bytes) {
     position_ += static_cast<int64_t>(bytes.size());
+    if (digest_ != nullptr) DigestSource(bytes);
     if (!run_.empty() && run_.data() + run_.size() == bytes.data()) {
       run_ = std::string_view(run_.data(), run_.size() + bytes.size());
       return;
@@ -90,6 +100,9 @@ class TOutput {
   }
   int64_t Position() const { return position_; }
   bool Ok() const { return ok_; }
+  // Every byte put from now on is added to digest as well (none when nil);
+  // digest is the caller's and must outlive its use here.
+  void DigestInto(TVovovODEMD5Running* digest) { digest_ = digest; }
 
  private:
   void Append(std::string_view bytes) {
@@ -99,6 +112,16 @@ class TOutput {
       if (bytes.size() >= kOutputBlockSize) return Send(bytes);
     }
     buffer_.append(bytes);
+  }
+  // The digest reads what the kernel copy would not: the pages it brings in
+  // are released as a pass over the file releases them, so the file does
+  // not become resident as a whole.
+  void DigestSource(std::string_view bytes) {
+    for (size_t at = 0; at < bytes.size(); at += kDigestPieceBytes) {
+      std::string_view piece = bytes.substr(at, kDigestPieceBytes);
+      digest_->Add(piece);
+      source_.PassedBytes(piece.size());
+    }
   }
   void EndSourceRun() {
     std::string_view run = run_;
@@ -133,11 +156,12 @@ class TOutput {
   }
 
   TVovovODEStream& stream_;
-  const TVovovODEFileData& source_;
+  TVovovODEFileData& source_;
   int64_t position_;
   std::string buffer_;
   // Source bytes put but not yet written or copied.
   std::string_view run_;
+  TVovovODEMD5Running* digest_ = nullptr;
   bool kernelCopy_;
   bool ok_ = true;
 };
@@ -202,6 +226,7 @@ class TDocumentWriter {
   bool WriteObject(size_t index, TOutput& out);
   TSourceText SourceText(const TPDFIndObj& obj);
   void WriteTable(TOutput& out);
+  bool SetNewDocumentId(const std::string& digest);
   void WriteTrailer(TOutput& out);
 
   TPDFDocument& document_;
@@ -228,6 +253,8 @@ bool TDocumentWriter::Write() {
   TOutput out(stream_, start, document_.FileData);
   table_.assign(static_cast<size_t>(highest_) + 1, PackTableEntry(0, 0, false));
   table_[0] = PackTableEntry(0, kMaxGeneration, false);
+  TVovovODEMD5Running digest;
+  if (document_.NewDocumentId) out.DigestInto(&digest);
   out.Put("%PDF-" + document_.Version + "\n");
   out.Put(kBinaryMarkerLine);
   // By index: parsing an object never adds one, but the list is the
@@ -236,6 +263,8 @@ bool TDocumentWriter::Write() {
     if (!WriteObject(i, out)) return false;
     document_.FileData.PassedItem();
   }
+  out.DigestInto(nullptr);
+  if (document_.NewDocumentId && !SetNewDocumentId(digest.Finish())) return false;
   int64_t tablePosition = out.Position();
   WriteTable(out);
   WriteTrailer(out);
@@ -387,6 +416,29 @@ void TDocumentWriter::WriteTable(TOutput& out) {
   }
 }
 
+// The new /ID is the digest of what was written before it, so the same
+// objects always give the same file, and nothing in it names the file it
+// came from. Where the key derives from the first element (an encryption
+// other than AES-256) that element stays, and a file without one (its key
+// derived from empty bytes) keeps its /ID as it is.
+bool TDocumentWriter::SetNewDocumentId(const std::string& digest) {
+  if (digest.size() != kDocumentIdBytes) return false;
+  TPDFDictionary* trailer = document_.Trailer;
+  TPDFStructure& store = *document_.Structure;
+  std::string first = digest;
+  if (encryptionState_ != 0 && !document_.Encryption.UsesAESV3) {
+    auto* ids = PDFCast<TPDFArray>(trailer->GetValue("ID", true));
+    auto* kept = ids != nullptr ? PDFCast<TPDFString>(ids->GetItem(0)) : nullptr;
+    if (kept == nullptr) return true;
+    first = kept->GetBytes();
+  }
+  TPDFArray* made =
+      store.MakeArrayOf({store.MakeString(first, true), store.MakeString(digest, true)});
+  while (trailer->IndexOfKey("ID") >= 0) trailer->RemoveKey("ID");
+  trailer->SetValue("ID", made);
+  return true;
+}
+
 // The trailer keeps its entries (Root, Info, ID, Encrypt and the rest) less
 // those of the source's cross-reference data, dropped before the objects
 // were chosen; /Size counts the entries written.
@@ -425,18 +477,34 @@ bool TPDFDocument::SaveToFile(const std::u16string& fileName) {
   return SaveToFile(fileName, nullptr);
 }
 
-// The replacement file removes its new file when it is destroyed uncommitted.
 bool TPDFDocument::SaveToFile(const std::u16string& fileName,
                               const std::function<bool(const std::string& writtenPath)>& check) {
+  return SaveToFile(fileName, check, TVovovODEReplacementOptions());
+}
+
+// The replacement file removes its new file when it is destroyed uncommitted.
+// A write that failed in a kernel copy, past the file's Write, left only
+// errno to tell why.
+bool TPDFDocument::SaveToFile(const std::u16string& fileName,
+                              const std::function<bool(const std::string& writtenPath)>& check,
+                              const TVovovODEReplacementOptions& options) {
   SaveKeptOwner = true;
+  SaveFailure.clear();
   try {
-    std::unique_ptr<TVovovODEReplacementFile> file = TVovovODEReplacementFile::Create(fileName);
+    std::unique_ptr<TVovovODEReplacementFile> file =
+        TVovovODEReplacementFile::Create(fileName, options, &SaveFailure);
     if (file == nullptr) return false;
-    if (!SaveToStream(*file)) return false;
+    errno = 0;
+    if (!SaveToStream(*file)) {
+      file->NoteWriteError(errno);
+      SaveFailure = file->Failure();
+      return false;
+    }
     if (check && !check(file->TemporaryPath())) return false;
     // The owner and group are given to the new file as it is committed.
     const bool committed = file->Commit();
     SaveKeptOwner = file->OwnerKept() && file->GroupKept();
+    SaveFailure = file->Failure();
     return committed;
   } catch (const std::exception&) {
     return false;

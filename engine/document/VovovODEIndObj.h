@@ -108,7 +108,8 @@ class TPDFObjectStream {
   TPDFObjectStream(const TPDFObjectStream&) = delete;
   TPDFObjectStream& operator=(const TPDFObjectStream&) = delete;
 
-  // The stream's data after its filters.
+  // The stream's data after its filters; empty while the document's cache
+  // has dropped it (VovovODEObjectStreamCache.h), until it is decoded again.
   std::string DecodedData;
   // Pairs (object number, offset after FirstOffset) read from the first
   // FirstOffset bytes of DecodedData (ReadOffsetTable).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "structure/VovovODEStreamPieces.h"
 #include "structure/VovovODEStructure.h"
 
 namespace ostrinel {
@@ -54,6 +55,18 @@ std::vector<int64_t> ReadOffsetTable(std::string_view text) {
                                                             INT32_MAX));
   }
   return items;
+}
+
+std::vector<int64_t> ReadStreamOffsetTable(TPDFStream& stream, int64_t first, size_t limit) {
+  if (first <= 0) return {};
+  std::string head;
+  const auto wanted = static_cast<uint64_t>(first);
+  const auto keep = [&head, wanted](std::string_view piece) {
+    if (head.size() < wanted) head.append(piece.substr(0, wanted - head.size()));
+    return true;
+  };
+  if (DecodeStreamInPieces(stream, limit, keep) != TPiecesEnd::kWhole) return {};
+  return ReadOffsetTable(head);
 }
 
 }  // namespace ostrinel

@@ -22,6 +22,12 @@ bool IsOwnContentStream(const TPDFStream* stream) {
   return marker != nullptr && marker->GetName() == kOwnContentMarker;
 }
 
+// An own stream that drawing may go on rewriting (see kMaxOwnContentBytes).
+bool IsReusableOwnStream(const TPDFStream* stream) {
+  return IsOwnContentStream(stream) &&
+         static_cast<int64_t>(stream->GetRawData().size()) <= kMaxOwnContentBytes;
+}
+
 // value (a reference resolved) when it is a dictionary; otherwise a new empty
 // dictionary, stored in owner under key in place of whatever stood there.
 TPDFDictionary* DictionaryOrNew(TPDFDictionary* owner, const std::string& key, TPDFObject* value) {
@@ -123,12 +129,39 @@ void TPDFPageTree::SelectPage(int32_t n) {
   CurrentPage = cached != PageCache.end() ? cached->second : FindPage(n);
   if (CurrentPage == nullptr) return;
   CurrentPageNumber = n;
-  ContentStreams.clear();
-  TPDFArray* contents = ContentsArray(CurrentPage);
-  if (contents == nullptr) return;
-  EnsureOwnLastStream(contents);
-  CollectContentStreams(contents);
+  drawable_ = false;
+  ListContentStreams(CurrentPage);
   LoadPainter();
+}
+
+// The drawing goes into a stream of the engine's own, made only now: a page
+// that nothing draws into keeps its /Contents as it came.
+bool TPDFPageTree::MakeDrawable() {
+  if (drawable_) return true;
+  if (CurrentPage == nullptr) return false;
+  TPDFArray* contents = ContentsArray(CurrentPage);
+  if (contents == nullptr) return false;
+  EnsureOwnLastStream(contents);
+  ContentStreams.clear();
+  CollectContentStreams(contents);
+  ContentStreamCount = static_cast<int32_t>(ContentStreams.size());
+  drawable_ = true;
+  return true;
+}
+
+// Reads /Contents without changing it: a stream, or an array (a reference
+// resolved) of which the items that are no streams are passed over.
+void TPDFPageTree::ListContentStreams(TPDFDictionary* page) {
+  ContentStreams.clear();
+  TPDFObject* contents = FollowReference(page->GetValue("Contents"));
+  if (auto* stream = PDFCast<TPDFStream>(contents)) ContentStreams.push_back(stream);
+  if (auto* array = PDFCast<TPDFArray>(contents)) {
+    for (int i = 0; i < array->Count(); ++i) {
+      if (auto* item = PDFCast<TPDFStream>(FollowReference(array->GetItem(i)))) {
+        ContentStreams.push_back(item);
+      }
+    }
+  }
   ContentStreamCount = static_cast<int32_t>(ContentStreams.size());
 }
 
@@ -170,10 +203,7 @@ TPDFStream* TPDFPageTree::MakeContentStream(bool marked, TPDFIndRef*& reference)
 void TPDFPageTree::EnsureOwnLastStream(TPDFArray* contents) {
   if (contents->Count() > 0) {
     auto* last = PDFCast<TPDFStream>(FollowReference(contents->GetItem(contents->Count() - 1)));
-    if (last != nullptr && IsOwnContentStream(last) &&
-        static_cast<int64_t>(last->GetRawData().size()) <= kMaxOwnContentBytes) {
-      return;
-    }
+    if (last != nullptr && IsReusableOwnStream(last)) return;
   }
   TPDFIndRef* reference = nullptr;
   MakeContentStream(true, reference);
@@ -193,13 +223,14 @@ void TPDFPageTree::CollectContentStreams(TPDFArray* contents) {
 }
 
 // The reset must not write the empty content back into the page, so the
-// change handler is away while it runs.
+// change handler is away while it runs. Only a stream that MakeDrawable
+// would keep as the last one is loaded: the drawing is written back there.
 void TPDFPageTree::LoadPainter() {
   Painter->TakeNumberPrecision(store_);
   Painter->SetOnChange(nullptr);
   Painter->ResetPainter();
   Painter->SetOnChange([this] { WriteBackContent(); });
-  if (!ContentStreams.empty()) {
+  if (!ContentStreams.empty() && IsReusableOwnStream(ContentStreams.back())) {
     Painter->LoadContent(ContentStreams.back()->GetDecodedData(kMaxContentStreamBytes));
   }
 }
@@ -241,9 +272,7 @@ TPDFDictionary* TPDFPageTree::AddFontToPage(const TPDFFont& font) {
 }
 
 void TPDFPageTree::WriteBackContent() {
-  if (ContentStreamCount <= 0 || ContentStreams.size() != static_cast<size_t>(ContentStreamCount)) {
-    return;
-  }
+  if (!MakeDrawable() || ContentStreams.empty()) return;
   ContentStreams.back()->SetData(Painter->GetContent());
 }
 

@@ -62,12 +62,19 @@ class TPDFPageTree {
   TPDFDictionary* FindPage(int32_t n);
   // Makes page n the current page; a number out of range keeps the current
   // number. When there is no such page CurrentPage becomes nil and nothing
-  // else changes. Otherwise the page's /Contents becomes an array of
-  // content-stream references whose last stream is one of the engine's own
-  // (one is appended when needed; items that are no streams are replaced by
-  // references to new empty streams), and the painter is reset and loaded
-  // with the decoded text of that last stream.
+  // else changes. Otherwise ContentStreams lists the streams of the page's
+  // /Contents as they are, and the painter is reset and loaded with the
+  // decoded text of the last of them when that is one of the engine's own of
+  // at most kMaxOwnContentBytes, else left empty. The page itself does not
+  // change: a selection that draws nothing leaves no trace in the file.
   void SelectPage(int32_t n);
+  // Readies the current page for drawing, as the first write-back does: its
+  // /Contents becomes an array of content-stream references whose last
+  // stream is one of the engine's own (one is appended when needed; items
+  // that are no streams are replaced by references to new empty streams),
+  // and ContentStreams lists them. False when no page is selected or its
+  // /Contents is of a kind that has no streams.
+  bool MakeDrawable();
   // OnPrepare with the numbers recorded by the last search, when installed.
   void PreparePage();
   // The current page's resource dictionary: its own /Resources, else that of
@@ -80,8 +87,8 @@ class TPDFPageTree {
   // there stays. Gives the /Font dictionary; nil, with nothing changed, when
   // no page is selected or the font has no reference.
   TPDFDictionary* AddFontToPage(const TPDFFont& font);
-  // The painter's change handler: stores the painter's content, unfiltered,
-  // in the current page's last content stream.
+  // The painter's change handler: readies the page (MakeDrawable) and stores
+  // the painter's content, unfiltered, in its last content stream.
   void WriteBackContent();
 
   // The root /Pages dictionary, or nil; owned by the document's store.
@@ -110,6 +117,7 @@ class TPDFPageTree {
   TPDFStream* MakeContentStream(bool marked, TPDFIndRef*& reference);
   void EnsureOwnLastStream(TPDFArray* contents);
   void CollectContentStreams(TPDFArray* contents);
+  void ListContentStreams(TPDFDictionary* page);
   void LoadPainter();
 
   // Owner of the root, or nil for a tree over no dictionary.
@@ -121,6 +129,9 @@ class TPDFPageTree {
   TPDFDictionary* foundParent_ = nullptr;
   // The page count when cached pages were last trimmed to it.
   int32_t cachedCount_ = 0;
+  // The current page's last content stream is the engine's own, the one a
+  // write-back stores into (MakeDrawable ran since the selection).
+  bool drawable_ = false;
 };
 
 }  // namespace ostrinel

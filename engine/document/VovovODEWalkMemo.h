@@ -7,12 +7,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <vector>
+
+#include "filters/VovovODEJpegSegments.h"
 
 namespace ostrinel {
 
 class TPDFDictionary;
 class TPDFDocument;
+class TPDFStream;
 
 // One leaf of the page tree: the number of its indirect object (0 for a
 // page written in place in /Kids) and its dictionary, nil for an indirect
@@ -41,6 +46,11 @@ struct TPDFWalkMemo {
   // Set once the pages have been listed (ListPageEntries).
   bool PagesKnown = false;
   std::vector<TPDFPageEntry> Pages;
+
+  // The metadata segments of each JPEG image an image finder read
+  // (ReadJpegSegments), so that the four image kinds of one inventory
+  // decode each image once.
+  std::unordered_map<const TPDFStream*, std::optional<std::vector<TJpegSegment>>> JpegSegments;
 };
 
 // Gives document a walk memo for as long as the scope lasts, for work that

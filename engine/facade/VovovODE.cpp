@@ -1,6 +1,12 @@
 #include "facade/VovovODE.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 #include "VovovODEIdentification.h"
 #include "content/VovovODEFont.h"
@@ -9,7 +15,9 @@
 #include "document/VovovODEPageTree.h"
 #include "facade/VovovODEGuarded.h"
 #include "facade/VovovODEVerification.h"
+#include "support/VovovODEFileNameBytes.h"
 #include "support/VovovODEFiles.h"
+#include "support/VovovODENativeFileName.h"
 #include "support/VovovODEPDFDate.h"
 #include "support/VovovODEPDFText.h"
 
@@ -23,6 +31,37 @@ constexpr int kHelveticaIndex = 4;
 
 std::u16string AsciiToWide(const std::string& text) {
   return std::u16string(text.begin(), text.end());
+}
+
+// Why a save fails when the verification refuses the file it wrote.
+constexpr char kWrittenFileRefused[] =
+    "the file written did not pass the check of what it holds; the file was left as it was";
+
+// The permission bits a file that a save creates may have: those of the file
+// the document was loaded from (the one FileData maps), so that a copy of a
+// private file stays private. A document held in memory sets no limit.
+mode_t NewFileBits(const TPDFDocument& document) {
+  struct stat info;
+  const int handle = document.FileData.Handle();
+  if (handle < 0 || ::fstat(handle, &info) != 0) return 0666;
+  return info.st_mode & 0666;
+}
+
+// The system's reason why name is no regular file that can be opened:
+// stat's error, "Is a directory", "not a regular file".
+std::string WhyNotARegularFile(const std::u16string& name) {
+  const std::optional<std::string> native = NativeFileName(name);
+  if (!native) return "the name holds a NUL character";
+  struct stat info;
+  if (::stat(native->c_str(), &info) != 0) return std::strerror(errno);
+  return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+}
+
+// reason, prefixed with the file's name; "it could not be read" when no reason
+// is known (an error raised past the load's own handling).
+std::string FailureOfFile(const std::u16string& name, const std::string& reason) {
+  return NativeFileName(name).value_or(std::string()) + ": " +
+         (reason.empty() ? std::string("it could not be read") : reason);
 }
 
 }  // namespace
@@ -52,18 +91,35 @@ void TVovovODE::AddBlankDocument() {
 
 // A name that stat does not find as a regular file is not opened at all.
 int TVovovODE::LoadFromFile(const std::string& name) {
-  return Guarded(0, [&] {
+  lastFailure_.clear();
+  const std::u16string wide = PDFTextFileNameToWide(name);
+  const int answer = Guarded(0, [&] {
     lastLoadNeedsPassword_ = false;
     lastLoadNotes_.clear();
-    const std::u16string wide = PDFTextToWide(name);
-    if (!WideFileExists(wide)) return 0;
-    auto stream = OpenWideFileStream(
-        wide, TVovovODEWideFileStream::kModeRead | TVovovODEWideFileStream::kShareRead);
+    if (!WideFileExists(wide)) {
+      lastFailure_ = WhyNotARegularFile(wide);
+      return 0;
+    }
+    std::unique_ptr<TVovovODEWideFileStream> stream;
+    try {
+      stream = OpenWideFileStream(
+          wide, TVovovODEWideFileStream::kModeRead | TVovovODEWideFileStream::kShareRead);
+    } catch (const EVovovODEFileCreateError&) {
+      lastFailure_ = std::strerror(errno);
+      return 0;
+    }
     return LoadFromStream(*stream);
   });
+  if (answer != 1) lastFailure_ = FailureOfFile(wide, lastFailure_);
+  return answer;
+}
+
+int TVovovODE::LoadFromNativeFile(const std::string& name) {
+  return LoadFromFile(FileNameBytesToPDFText(name));
 }
 
 int TVovovODE::LoadFromStream(TVovovODEStream& stream) {
+  lastFailure_.clear();
   return Guarded(0, [&] {
     lastLoadNeedsPassword_ = false;
     lastLoadNotes_.clear();
@@ -72,6 +128,7 @@ int TVovovODE::LoadFromStream(TVovovODEStream& stream) {
     const bool loaded = document->LoadFromStream(stream);
     lastLoadNeedsPassword_ = document->PasswordNeeded;
     lastLoadNotes_ = document->LoadNotes;
+    lastFailure_ = document->LoadFailure;
     if (!loaded) return document->PagesMissing ? 2 : 0;
     TPDFDocument* held = document.get();
     documents_.push_back(std::move(document));
@@ -80,30 +137,53 @@ int TVovovODE::LoadFromStream(TVovovODEStream& stream) {
   });
 }
 
+int TVovovODE::SaveToNativeFile(const std::string& name, const TVovovODESaveOptions& options) {
+  return SaveToFile(FileNameBytesToPDFText(name), options);
+}
+
 int TVovovODE::SaveToFile(const std::string& name) {
   return SaveToFile(name, TVovovODESaveOptions());
 }
 
+// The verification's refusal is told apart from the document's own reasons
+// (a file that could not be made, written or committed).
 int TVovovODE::SaveToFile(const std::string& name, const TVovovODESaveOptions& options) {
+  lastFailure_.clear();
   return Guarded(0, [&] {
     TPDFDocument* document = selectedDocument_;
-    if (document == nullptr) return 0;
-    const std::u16string wide = PDFTextToWide(name);
+    if (document == nullptr || BudgetSpent()) return 0;
+    const std::u16string wide = PDFTextFileNameToWide(name);
     if (options.StampModDate) document->SetInformation("ModDate", AsciiToWide(CurrentPDFDate()));
-    bool saved = false;
-    if (!options.Verify) {
-      saved = document->SaveToFile(wide);
-    } else {
-      auto check = [&](const std::string& writtenPath) {
+    TVovovODEReplacementOptions replacement;
+    replacement.RefuseLink = options.RefuseLinkTarget;
+    replacement.NewFileBits = NewFileBits(*document);
+    bool refused = false;
+    std::function<bool(const std::string&)> check;
+    if (options.Verify) {
+      check = [&](const std::string& writtenPath) {
         // The scans served the write; the check loads a second document
         // beside this one and needs the memory more. A later walk or save
         // scans again what it needs.
         document->ScanIndex.Clear();
-        return VerifyWrittenFile(writtenPath, *document, options.AbsentKinds);
+        refused = !VerifyWrittenFile(writtenPath, *document, options.AbsentKinds);
+        return !refused;
       };
-      saved = document->SaveToFile(wide, check);
     }
+    // A document whose decode budget ran out while it was written was read
+    // only in part: the new file is not put in place.
+    auto whole = [document, verify = std::move(check)](const std::string& writtenPath) {
+      const bool verified = !verify || verify(writtenPath);
+      return verified && !document->DecodeBudget.Exhausted();
+    };
+    const bool saved = document->SaveToFile(wide, whole, replacement);
     lastSaveKeptOwner_ = document->SaveKeptOwner;
+    lastFailure_ = document->SaveFailure;
+    if (refused) {
+      lastFailure_ = NativeFileName(wide).value_or(std::string()) + ": " + kWrittenFileRefused;
+    }
+    // An object stream the budget no longer let decode is refused by the
+    // writer; its reason is the budget's.
+    if (BudgetSpent()) return 0;
     return saved ? 1 : 0;
   });
 }
@@ -124,10 +204,15 @@ std::string TVovovODE::GetXMPMetadata() {
 // holds zeros where the file's bytes were; it is not handed out.
 int TVovovODE::ReadXMPMetadata(std::string& packet) {
   packet.clear();
+  lastFailure_.clear();
   return Guarded(0, [&] {
     if (selectedDocument_ == nullptr) return 1;
     const bool whole = selectedDocument_->ReadXMPMetadata(packet);
     if (selectedDocument_->FileData.Faulted()) packet.clear();
+    if (BudgetSpent()) {
+      packet.clear();
+      return 0;
+    }
     return whole ? 1 : 0;
   });
 }
@@ -206,6 +291,12 @@ void TVovovODE::ReleaseLoadedDocuments() {
   selectedDocument_ = nullptr;
   selectedFont_ = nullptr;
   SelectDocument(blank_);
+}
+
+bool TVovovODE::BudgetSpent() {
+  if (selectedDocument_ == nullptr || !selectedDocument_->DecodeBudget.Exhausted()) return false;
+  lastFailure_ = selectedDocument_->DecodeBudget.Reason();
+  return true;
 }
 
 bool TVovovODE::OwnsFont(const TPDFFont* font) const {

@@ -28,6 +28,9 @@ struct TVovovODESaveOptions {
   // in AbsentKinds.
   bool Verify = false;
   std::vector<std::string> AbsentKinds;
+  // The target must not be a symbolic link: one is refused, not followed
+  // (for a name whose folders the caller opened without following links).
+  bool RefuseLinkTarget = false;
 };
 
 class TVovovODE {
@@ -43,11 +46,16 @@ class TVovovODE {
   TVovovODE& operator=(const TVovovODE&) = delete;
 
   // Loads the file named by name, in PDF text form (FE FF and UTF-16BE, or
-  // else UTF-8), into a new document. 1: loaded, appended and selected. 2:
-  // the file was read but its page tree root was out of reach. 0: no regular
-  // file of that name, or it could not be opened or loaded. On 2 and 0 the
-  // documents and the selection are unchanged.
+  // else the name's own bytes, UTF-8 or not), into a new document. 1:
+  // loaded, appended and selected. 2: the file was read but its page tree
+  // root was out of reach. 0: no regular file of that name, or it could not
+  // be opened or loaded. On 2 and 0 the documents and the selection are
+  // unchanged.
   int LoadFromFile(const std::string& name);
+  // LoadFromFile of the file whose name is exactly the bytes name, as the
+  // file system, argv and readdir give them: any bytes but NUL, also a name
+  // that begins with FE FF.
+  int LoadFromNativeFile(const std::string& name);
   // LoadFromFile's road from an open stream, read from its position to its
   // end.
   int LoadFromStream(TVovovODEStream& stream);
@@ -60,6 +68,10 @@ class TVovovODE {
   // SaveToFile as options say; 0 too when the verification refuses the
   // written file, which is then removed, the target left as it was.
   int SaveToFile(const std::string& name, const TVovovODESaveOptions& options);
+  // SaveToFile to the file whose name is exactly the bytes name (see
+  // LoadFromNativeFile); its new file is made beside it, named after those
+  // bytes.
+  int SaveToNativeFile(const std::string& name, const TVovovODESaveOptions& options);
   // After a SaveToFile that answered 1: false when the file written could not
   // be given the owner and group of the file it replaced.
   bool LastSaveKeptOwner() const { return lastSaveKeptOwner_; }
@@ -75,7 +87,8 @@ class TVovovODE {
   std::string GetXMPMetadata();
   // GetXMPMetadata into packet. 1 when read (or there is none); 0 when the
   // packet would decode to more than kMaxXmpPacketBytes, which is not
-  // inflated further (packet empty).
+  // inflated further, or the document's decode budget is spent (LastFailure
+  // then says so); the packet is then empty.
   int ReadXMPMetadata(std::string& packet);
 
   // --- Metadata inventory (VovovODEInventory.cpp) ---
@@ -83,15 +96,18 @@ class TVovovODE {
   // Where the selected document holds metadata: the findings of every kind
   // the engine knows (MetadataKinds), in report order. Empty when there are
   // none or the document's objects cannot be read (an encryption the engine
-  // cannot handle, or no accepted password).
+  // cannot handle, or no accepted password), and when the document's decode
+  // budget ran out (LastFailure then says so).
   std::vector<TPDFFinding> ListFindings();
   // The selected document's information dictionary, entry by entry
-  // (ReadInformation); empty when it has none or its objects cannot be read.
+  // (ReadInformation); empty when it has none or its objects cannot be read,
+  // and when the decode budget ran out (as ListFindings).
   std::vector<TPDFInformationEntry> GetInformation();
   // Removes from the selected document in memory every kind that has a
   // remover: the catalog's XMP packet, the information dictionary and the
   // rest. 1 when every remover did its work; 0 when the document's objects
-  // cannot be changed or some remover failed (the others have still run).
+  // cannot be changed or some remover failed (the others have still run),
+  // or the document's decode budget ran out (LastFailure then says so).
   int RemoveAllMetadata();
   // The selected document's page count (its page tree root's /Count); 0
   // without a document or page tree.
@@ -109,6 +125,15 @@ class TVovovODE {
   // What the last load mended or warns of, one line each ("repaired: ...",
   // "warning: ..."); empty for a file read as written.
   const std::vector<std::string>& LastLoadNotes() const { return lastLoadNotes_; }
+  // Why the last LoadFromFile or SaveToFile that answered other than 1
+  // failed, for people: the path and the system's reason ("/a/b.pdf: No such
+  // file or directory"), "not a PDF file", a limit that was hit. Empty after
+  // a call that succeeded, or when no reason is known. After ReadXMPMetadata,
+  // ListFindings, GetInformation, RemoveAllMetadata and SaveToFile, also the
+  // reason why the selected document is not read further once its decode
+  // budget ran out ("the file decompresses to more than 256 MiB; it is not
+  // read"), empty while it lasts.
+  const std::string& LastFailure() const { return lastFailure_; }
 
   // Selects document and its first font (or none). 0, changing nothing, when
   // document is not one of Documents().
@@ -145,6 +170,9 @@ class TVovovODE {
  private:
   void AddBlankDocument();
   bool OwnsFont(const TPDFFont* font) const;
+  // True, with the budget's reason as lastFailure_, when the selected
+  // document's decode budget is spent.
+  bool BudgetSpent();
 
   std::vector<std::unique_ptr<TPDFDocument>> documents_;
   // The blank document made at construction, one of documents_; nil when
@@ -158,6 +186,7 @@ class TVovovODE {
   bool lastLoadNeedsPassword_ = false;
   std::vector<std::string> lastLoadNotes_;
   bool lastSaveKeptOwner_ = true;
+  std::string lastFailure_;  // see LastFailure
 };
 
 }  // namespace ostrinel

@@ -5,41 +5,54 @@
 #include "document/VovovODEWalkMemo.h"
 #include "facade/VovovODE.h"
 #include "facade/VovovODEGuarded.h"
+#include "inventory/VovovODEImageMetadata.h"
 #include "inventory/VovovODEMetadataKinds.h"
 
 namespace ostrinel {
 
+// Findings made after the budget ran out miss what was not decoded.
 std::vector<TPDFFinding> TVovovODE::ListFindings() {
+  lastFailure_.clear();
   return Guarded(std::vector<TPDFFinding>(), [&] {
     std::vector<TPDFFinding> findings;
     TPDFDocument* document = selectedDocument_;
     if (document == nullptr || !document->CanChangeObjects()) return findings;
-    // Finders only read: they share what their walks learn.
-    TPDFWalkMemoScope memo(*document);
-    for (const TPDFMetadataKind& kind : MetadataKinds()) kind.Find(*document, findings);
+    {
+      // Finders only read: they share what their walks learn.
+      TPDFWalkMemoScope memo(*document);
+      for (const TPDFMetadataKind& kind : MetadataKinds()) kind.Find(*document, findings);
+    }
+    if (BudgetSpent()) findings.clear();
     return findings;
   });
 }
 
 std::vector<TPDFInformationEntry> TVovovODE::GetInformation() {
+  lastFailure_.clear();
   return Guarded(std::vector<TPDFInformationEntry>(), [&] {
     TPDFDocument* document = selectedDocument_;
     if (document == nullptr || !document->CanChangeObjects()) {
       return std::vector<TPDFInformationEntry>();
     }
-    return ReadInformation(*document);
+    std::vector<TPDFInformationEntry> entries = ReadInformation(*document);
+    if (BudgetSpent()) entries.clear();
+    return entries;
   });
 }
 
 int TVovovODE::RemoveAllMetadata() {
+  lastFailure_.clear();
   return Guarded(0, [&] {
     TPDFDocument* document = selectedDocument_;
     if (document == nullptr || !document->CanChangeObjects()) return 0;
     bool all = true;
+    // The image kinds cut their segments together, each image once.
+    TImageMetadataCuts cuts(*document);
     for (const TPDFMetadataKind& kind : MetadataKinds()) {
       if (kind.Remove != nullptr) all = kind.Remove(*document) && all;
     }
-    return all ? 1 : 0;
+    all = cuts.Apply() && all;
+    return all && !BudgetSpent() ? 1 : 0;
   });
 }
 

@@ -6,9 +6,10 @@
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEPageTree.h"
 #include "document/VovovODEWalkMemo.h"
+#include "inventory/VovovODEKindDocumentId.h"
 #include "inventory/VovovODEMetadataKinds.h"
+#include "support/VovovODEFileNameBytes.h"
 #include "support/VovovODEFiles.h"
-#include "support/VovovODEPDFText.h"
 
 namespace ostrinel {
 namespace {
@@ -23,11 +24,18 @@ bool SamePages(TPDFDocument& written, TPDFDocument& saved) {
   return saved.PageTree->FindPage(count) == nullptr || written.PageTree->FindPage(count) != nullptr;
 }
 
-bool HoldsNone(TPDFDocument& written, const std::vector<std::string>& absentKinds) {
+// Every file has an /ID again once written: a new one, which must hold none
+// of the elements removed.
+bool HoldsNone(TPDFDocument& written, TPDFDocument& saved,
+               const std::vector<std::string>& absentKinds) {
   if (absentKinds.empty()) return true;
   if (!written.CanChangeObjects()) return false;
   TPDFWalkMemoScope memo(written);
   for (const std::string& name : absentKinds) {
+    if (name == "document-id") {
+      if (!DocumentIdReplaced(written, saved)) return false;
+      continue;
+    }
     const TPDFMetadataKind* kind = FindMetadataKind(name);
     if (kind == nullptr) return false;
     std::vector<TPDFFinding> findings;
@@ -52,12 +60,14 @@ bool VerifyWrittenFile(const std::string& writtenPath, TPDFDocument& saved,
   // Most checks read the catalog alone; a kind that walks the document
   // scans what it passes.
   written->ScanObjectsOnLoad = false;
-  auto stream = OpenWideFileStream(
-      PDFTextToWide(writtenPath),
-      TVovovODEWideFileStream::kModeRead | TVovovODEWideFileStream::kShareRead);
+  auto stream =
+      OpenWideFileStream(FileNameBytesToWide(writtenPath),
+                         TVovovODEWideFileStream::kModeRead | TVovovODEWideFileStream::kShareRead);
   if (stream == nullptr || !written->LoadFromStream(*stream)) return false;
+  // A written file whose decode budget ran out while it was checked was
+  // checked only in part.
   return SamePages(*written, saved) && written->GetXMPMetadata() == saved.GetXMPMetadata() &&
-         HoldsNone(*written, absentKinds);
+         HoldsNone(*written, saved, absentKinds) && !written->DecodeBudget.Exhausted();
 }
 
 }  // namespace ostrinel

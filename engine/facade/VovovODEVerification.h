@@ -8,7 +8,7 @@ namespace ostrinel {
 
 class TPDFDocument;
 
-// Loads the file at writtenPath (UTF-8) into a new document, with saved's
+// Loads the file at writtenPath (its exact bytes) into a new document, with saved's
 // password, and answers true when the engine's own ciphers pass their known
 // answers (for an encrypted saved), it loaded, its page count equals saved's
 // (and its last page is found), its XMP packet equals saved's, and no kind in

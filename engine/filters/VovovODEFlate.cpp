@@ -44,13 +44,18 @@ class TGrowableBuffer {
   size_t Size = 0;
 };
 
+// Sets stream up to take its memory from the engine's allocator.
+void UseEngineAllocator(z_stream& stream) {
+  stream.zalloc = EngineZlibAlloc;
+  stream.zfree = EngineZlibFree;
+  stream.opaque = Z_NULL;
+}
+
 // One zlib inflate stream, ended on every path out.
 class TInflater {
  public:
   TInflater() {
-    Stream.zalloc = EngineZlibAlloc;
-    Stream.zfree = EngineZlibFree;
-    Stream.opaque = Z_NULL;
+    UseEngineAllocator(Stream);
     Ready = inflateInit(&Stream) == Z_OK;
   }
   ~TInflater() {
@@ -151,6 +156,98 @@ std::string FlateCompress(std::string_view data) {
   }
   out.resize(size);
   return out;
+}
+
+TInflateStream::TInflateStream()
+    : stream_(std::make_unique<z_stream>()), piece_(new char[kInflatePieceBytes]) {
+  UseEngineAllocator(*stream_);
+  ready_ = inflateInit(stream_.get()) == Z_OK;
+  if (!ready_) ended_ = TResult::kDamaged;
+}
+
+TInflateStream::~TInflateStream() {
+  if (ready_) inflateEnd(stream_.get());
+}
+
+// Each pass gives zlib a whole empty piece, so zlib makes progress on every
+// pass (a Z_BUF_ERROR with input left cannot occur, and ends the data as
+// damaged should it). Once input is used up, inflating goes on while the
+// last pass filled its piece: zlib may hold more output.
+TInflateStream::TResult TInflateStream::Push(std::string_view input, const TOutput& output) {
+  if (ended_ != TResult::kMore) return ended_;
+  z_stream& stream = *stream_;
+  size_t consumed = 0;
+  bool full = false;
+  for (;;) {
+    if (stream.avail_in == 0 && consumed < input.size()) {
+      const size_t slice = std::min(input.size() - consumed, kMaxZlibSlice);
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data() + consumed));
+      stream.avail_in = static_cast<uInt>(slice);
+      consumed += slice;
+    }
+    if (stream.avail_in == 0 && !full) return TResult::kMore;
+    stream.next_out = reinterpret_cast<Bytef*>(piece_.get());
+    stream.avail_out = static_cast<uInt>(kInflatePieceBytes);
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    const size_t produced = kInflatePieceBytes - stream.avail_out;
+    full = stream.avail_out == 0;
+    if (produced > 0 && !output(std::string_view(piece_.get(), produced))) {
+      return ended_ = TResult::kStopped;
+    }
+    if (result == Z_STREAM_END) return ended_ = TResult::kEnd;
+    const bool stalled = result == Z_BUF_ERROR && stream.avail_in != 0;
+    if ((result != Z_OK && result != Z_BUF_ERROR) || stalled) return ended_ = TResult::kDamaged;
+  }
+}
+
+TDeflateStream::TDeflateStream() : stream_(std::make_unique<z_stream>()) {
+  UseEngineAllocator(*stream_);
+  ready_ = deflateInit(stream_.get(), Z_DEFAULT_COMPRESSION) == Z_OK;
+}
+
+TDeflateStream::~TDeflateStream() {
+  if (ready_) deflateEnd(stream_.get());
+}
+
+bool TDeflateStream::Push(std::string_view input) {
+  return ready_ && Run(input, Z_NO_FLUSH);
+}
+
+std::string TDeflateStream::Finish() {
+  if (!ready_ || !Run(std::string_view(), Z_FINISH)) return std::string();
+  return std::move(out_);
+}
+
+// Deflates into the end of out_, a piece at a time. Without Z_FINISH the
+// call ends once zlib has taken all input and left room in its piece (it
+// then holds no output back); with it, once the stream has ended.
+bool TDeflateStream::Run(std::string_view input, int flush) {
+  z_stream& stream = *stream_;
+  size_t consumed = 0;
+  for (;;) {
+    if (stream.avail_in == 0 && consumed < input.size()) {
+      const size_t slice = std::min(input.size() - consumed, kMaxZlibSlice);
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data() + consumed));
+      stream.avail_in = static_cast<uInt>(slice);
+      consumed += slice;
+    }
+    const bool last = consumed == input.size();
+    const size_t old = out_.size();
+    out_.resize(old + kInflatePieceBytes);
+    stream.next_out = reinterpret_cast<Bytef*>(out_.data() + old);
+    stream.avail_out = static_cast<uInt>(kInflatePieceBytes);
+    const int result = deflate(&stream, last ? flush : Z_NO_FLUSH);
+    const bool roomLeft = stream.avail_out != 0;
+    out_.resize(old + kInflatePieceBytes - stream.avail_out);
+    if (result == Z_STREAM_ERROR) {
+      ready_ = false;
+      deflateEnd(&stream);
+      return false;
+    }
+    if (result == Z_STREAM_END) return true;
+    const bool inputUsed = stream.avail_in == 0 && consumed == input.size();
+    if (flush != Z_FINISH && inputUsed && roomLeft) return true;
+  }
 }
 
 }  // namespace ostrinel

@@ -1,7 +1,9 @@
 #include "filters/VovovODEJpegSegments.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace ostrinel {
 namespace {
@@ -20,9 +22,9 @@ constexpr std::string_view kXmpSignature{"http://ns.adobe.com/xap/1.0/\0", 29};
 constexpr std::string_view kExtendedXmpSignature{"http://ns.adobe.com/xmp/extension/\0", 35};
 constexpr std::string_view kPhotoshopSignature{"Photoshop 3.0\0", 14};
 
-uint8_t ByteAt(std::string_view data, size_t pos) {
-  return static_cast<uint8_t>(data[pos]);
-}
+// The longest signature; a segment's payload is classified by its first
+// bytes up to this many.
+constexpr size_t kSignatureBytes = kExtendedXmpSignature.size();
 
 // Markers that stand alone, without a length field: TEM and RST0..RST7.
 bool IsStandalone(uint8_t marker) {
@@ -60,35 +62,10 @@ std::optional<std::string> CutSegments(std::string_view jpeg,
 
 }  // namespace
 
-// Every pass of the loop moves pos forward by at least one byte, and every
-// read is checked against the size first.
 std::optional<std::vector<TJpegSegment>> FindJpegMetadata(std::string_view jpeg) {
-  const size_t size = jpeg.size();
-  if (size < 2 || ByteAt(jpeg, 0) != kMarkerPrefix || ByteAt(jpeg, 1) != kStartOfImage) {
-    return std::nullopt;
-  }
-  std::vector<TJpegSegment> segments;
-  size_t pos = 2;
-  while (pos < size) {
-    const size_t start = pos;
-    if (ByteAt(jpeg, pos) != kMarkerPrefix) return std::nullopt;
-    while (pos < size && ByteAt(jpeg, pos) == kMarkerPrefix) ++pos;
-    if (pos >= size) return std::nullopt;
-    const uint8_t marker = ByteAt(jpeg, pos++);
-    if (marker == kEndOfImage) return segments;
-    if (marker == 0x00 || marker == kStartOfImage) return std::nullopt;
-    if (IsStandalone(marker)) continue;
-    if (size - pos < 2) return std::nullopt;
-    const size_t length = size_t{ByteAt(jpeg, pos)} << 8 | ByteAt(jpeg, pos + 1);
-    if (length < 2 || length > size - pos) return std::nullopt;
-    // Entropy-coded data follows the first scan header; it is never parsed.
-    if (marker == kStartOfScan) return segments;
-    if (auto kind = Classify(marker, jpeg.substr(pos + 2, length - 2))) {
-      segments.push_back(TJpegSegment{*kind, start, pos + length - start});
-    }
-    pos += length;
-  }
-  return std::nullopt;
+  TJpegSegmentWalk walk;
+  walk.Feed(jpeg);
+  return walk.Result();
 }
 
 std::optional<std::string> CutJpegMetadata(std::string_view jpeg) {
@@ -111,6 +88,120 @@ std::string_view JpegMetadataName(TJpegMetadata kind) {
       return "comment";
   }
   return "";
+}
+
+// Every byte of a piece is read once: payloads are passed over in runs, and
+// only their first kSignatureBytes are kept to classify the segment.
+bool TJpegSegmentWalk::Feed(std::string_view piece) {
+  size_t at = 0;
+  while (at < piece.size() && !Ended()) {
+    if (state_ == TState::kPayload) {
+      at += TakePayload(piece.substr(at));
+      continue;
+    }
+    ++position_;
+    TakeByte(static_cast<uint8_t>(piece[at++]));
+  }
+  return !Ended();
+}
+
+std::optional<std::vector<TJpegSegment>> TJpegSegmentWalk::Result() const {
+  if (state_ != TState::kFound) return std::nullopt;
+  return segments_;
+}
+
+size_t TJpegSegmentWalk::TakePayload(std::string_view bytes) {
+  const size_t take = std::min(bytes.size(), payloadLeft_);
+  if (head_.size() < kSignatureBytes) {
+    head_.append(bytes.substr(0, std::min(take, kSignatureBytes - head_.size())));
+  }
+  payloadLeft_ -= take;
+  position_ += take;
+  if (payloadLeft_ == 0) EndSegment();
+  return take;
+}
+
+// position_ already counts byte.
+void TJpegSegmentWalk::TakeByte(uint8_t byte) {
+  switch (state_) {
+    case TState::kStart:
+      state_ = byte == kMarkerPrefix ? TState::kStartMarker : TState::kBroken;
+      return;
+    case TState::kStartMarker:
+      state_ = byte == kStartOfImage ? TState::kSegment : TState::kBroken;
+      return;
+    case TState::kSegment:
+      segmentStart_ = position_ - 1;
+      state_ = byte == kMarkerPrefix ? TState::kMarker : TState::kBroken;
+      return;
+    case TState::kMarker:
+      if (byte != kMarkerPrefix) TakeMarker(byte);
+      return;
+    case TState::kLengthHigh:
+      length_ = size_t{byte} << 8;
+      state_ = TState::kLengthLow;
+      return;
+    case TState::kLengthLow:
+      length_ |= byte;
+      if (length_ < 2) {
+        state_ = TState::kBroken;
+        return;
+      }
+      payloadLeft_ = length_ - 2;
+      head_.clear();
+      state_ = TState::kPayload;
+      if (payloadLeft_ == 0) EndSegment();
+      return;
+    default:
+      return;
+  }
+}
+
+void TJpegSegmentWalk::TakeMarker(uint8_t marker) {
+  marker_ = marker;
+  if (marker == kEndOfImage) {
+    state_ = TState::kFound;
+  } else if (marker == 0x00 || marker == kStartOfImage) {
+    state_ = TState::kBroken;
+  } else {
+    state_ = IsStandalone(marker) ? TState::kSegment : TState::kLengthHigh;
+  }
+}
+
+// A segment counts once every byte its length field claims was read; the
+// scan header too, though nothing after it is parsed: entropy-coded data
+// follows.
+void TJpegSegmentWalk::EndSegment() {
+  if (marker_ == kStartOfScan) {
+    state_ = TState::kFound;
+    return;
+  }
+  if (auto kind = Classify(marker_, head_)) {
+    segments_.push_back(TJpegSegment{*kind, segmentStart_, position_ - segmentStart_});
+  }
+  state_ = TState::kSegment;
+}
+
+TJpegSegmentCut::TJpegSegmentCut(std::vector<TJpegSegment> segments, TOutput output)
+    : segments_(std::move(segments)), output_(std::move(output)) {}
+
+bool TJpegSegmentCut::Feed(std::string_view piece) {
+  const size_t end = position_ + piece.size();
+  while (position_ < end) {
+    while (next_ < segments_.size() &&
+           segments_[next_].Offset + segments_[next_].Size <= position_) {
+      ++next_;
+    }
+    const size_t cutFrom = next_ < segments_.size() ? segments_[next_].Offset : end;
+    if (position_ < cutFrom) {
+      const size_t take = std::min(cutFrom, end) - position_;
+      if (!output_(piece.substr(piece.size() - (end - position_), take))) return false;
+      position_ += take;
+      continue;
+    }
+    position_ = std::min(segments_[next_].Offset + segments_[next_].Size, end);
+  }
+  return true;
 }
 
 }  // namespace ostrinel

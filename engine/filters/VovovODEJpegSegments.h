@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +46,66 @@ std::optional<std::string> CutJpegMetadata(std::string_view jpeg, TJpegMetadata 
 
 // The kind's name for people: "Exif", "XMP", "IPTC", "comment".
 std::string_view JpegMetadataName(TJpegMetadata kind);
+
+// The walk of FindJpegMetadata over JPEG data given in pieces, as a decoder
+// hands it over: the segments are found without the data being held, and
+// the walk ends at the first scan, so the decoder may stop there.
+class TJpegSegmentWalk {
+ public:
+  // Reads piece, the bytes that follow those given before. False once the
+  // walk has ended: it reached the first SOS or EOI, or the marker structure
+  // broke; no later byte changes the result.
+  bool Feed(std::string_view piece);
+  bool Ended() const { return state_ == TState::kFound || state_ == TState::kBroken; }
+  // What FindJpegMetadata gives for the bytes given so far as the whole data:
+  // the segments once the walk reached SOS or EOI, else nullopt.
+  std::optional<std::vector<TJpegSegment>> Result() const;
+
+ private:
+  enum class TState : uint8_t {
+    kStart,         // expecting the 0xFF of SOI
+    kStartMarker,   // expecting SOI's 0xD8
+    kSegment,       // expecting the 0xFF that starts a marker
+    kMarker,        // after 0xFF: more fill bytes or the marker
+    kLengthHigh,    // the length field's bytes
+    kLengthLow,
+    kPayload,       // inside a segment's payload
+    kFound,         // SOS or EOI reached
+    kBroken,        // the structure does not parse
+  };
+
+  size_t TakePayload(std::string_view bytes);
+  void TakeByte(uint8_t byte);
+  void TakeMarker(uint8_t marker);
+  void EndSegment();
+
+  TState state_ = TState::kStart;
+  size_t position_ = 0;      // bytes read
+  size_t segmentStart_ = 0;  // of the segment being read, fill bytes included
+  uint8_t marker_ = 0;
+  size_t length_ = 0;        // of the segment being read, its length field included
+  size_t payloadLeft_ = 0;
+  std::string head_;         // the payload's first bytes, enough for every signature
+  std::vector<TJpegSegment> segments_;
+};
+
+// CutJpegMetadata for data given in pieces: hands the bytes on to output
+// without those of segments (found by FindJpegMetadata or TJpegSegmentWalk
+// over the same data, in file order), so the data is never held whole.
+class TJpegSegmentCut {
+ public:
+  using TOutput = std::function<bool(std::string_view piece)>;
+  TJpegSegmentCut(std::vector<TJpegSegment> segments, TOutput output);
+
+  // Hands piece on, without the bytes that fall in a segment. False when
+  // output answered false.
+  bool Feed(std::string_view piece);
+
+ private:
+  std::vector<TJpegSegment> segments_;
+  TOutput output_;
+  size_t next_ = 0;      // the first segment not yet passed
+  size_t position_ = 0;  // bytes read
+};
 
 }  // namespace ostrinel

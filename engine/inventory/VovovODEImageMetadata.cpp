@@ -1,9 +1,14 @@
 #include "inventory/VovovODEImageMetadata.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/VovovODEDocument.h"
+#include "document/VovovODEWalkMemo.h"
 #include "inventory/VovovODEDocumentWalk.h"
 #include "inventory/VovovODEJpegImage.h"
 #include "structure/VovovODEStructure.h"
@@ -39,13 +44,40 @@ std::string SegmentsDetail(const std::vector<TJpegSegment>& segments, TJpegMetad
   return count == 1 ? size : std::to_string(count) + " segments, " + size;
 }
 
+// The segments of stream: those the document's walk memo keeps from an
+// earlier finder of the same inventory, else read (and kept, when there is
+// a memo).
+std::optional<std::vector<TJpegSegment>> SegmentsOf(TPDFDocument& document, TPDFStream* stream) {
+  if (!document.WalkMemo) return ReadJpegSegments(stream);
+  auto& kept = document.WalkMemo->JpegSegments;
+  auto found = kept.find(stream);
+  if (found == kept.end()) found = kept.emplace(stream, ReadJpegSegments(stream)).first;
+  return found->second;
+}
+
+// The segments are read again here: a remover changes the document, so no
+// memo is in force.
+bool CutImageMetadata(TPDFDocument& document, const std::vector<TJpegMetadata>& kinds) {
+  if (!document.CanChangeObjects()) return false;
+  if (kinds.empty()) return true;
+  VisitJpegStreams(document, [&kinds](TPDFStream* stream, const std::string&) {
+    if (!CanRewriteJpegStream(stream)) return;
+    std::optional<std::vector<TJpegSegment>> segments = ReadJpegSegments(stream);
+    if (!segments) return;
+    std::erase_if(*segments, [&kinds](const TJpegSegment& segment) {
+      return std::find(kinds.begin(), kinds.end(), segment.Kind) == kinds.end();
+    });
+    if (!segments->empty()) CutJpegSegments(stream, std::move(*segments));
+  });
+  return true;
+}
+
 }  // namespace
 
 void FindImageMetadata(TPDFDocument& document, std::string_view kind, TJpegMetadata segmentKind,
                        bool reportUnreadable, std::vector<TPDFFinding>& findings) {
   VisitJpegStreams(document, [&](TPDFStream* stream, const std::string& place) {
-    std::string decoded;
-    auto segments = FindJpegMetadata(ReadJpegBytes(stream, decoded));
+    const std::optional<std::vector<TJpegSegment>> segments = SegmentsOf(document, stream);
     if (!segments) {
       if (reportUnreadable) findings.push_back({std::string(kind), place, kNotChangedDetail});
       return;
@@ -58,17 +90,30 @@ void FindImageMetadata(TPDFDocument& document, std::string_view kind, TJpegMetad
 }
 
 bool RemoveImageMetadata(TPDFDocument& document, TJpegMetadata segmentKind) {
+  if (document.ImageCuts == nullptr) return CutImageMetadata(document, {segmentKind});
   if (!document.CanChangeObjects()) return false;
-  VisitJpegStreams(document, [segmentKind](TPDFStream* stream, const std::string&) {
-    if (!CanRewriteJpegStream(stream)) return;
-    std::string decoded;
-    std::string_view jpeg = ReadJpegBytes(stream, decoded);
-    auto segments = FindJpegMetadata(jpeg);
-    if (!segments || SegmentsDetail(*segments, segmentKind).empty()) return;
-    // cut is a copy: writing replaces the raw data the view may show.
-    if (auto cut = CutJpegMetadata(jpeg, segmentKind)) WriteJpegBytes(stream, *cut);
-  });
+  document.ImageCuts->Note(segmentKind);
   return true;
+}
+
+TImageMetadataCuts::TImageMetadataCuts(TPDFDocument& document) : document_(document) {
+  if (document_.ImageCuts != nullptr) return;
+  document_.ImageCuts = this;
+  owns_ = true;
+}
+
+TImageMetadataCuts::~TImageMetadataCuts() {
+  if (owns_) document_.ImageCuts = nullptr;
+}
+
+void TImageMetadataCuts::Note(TJpegMetadata kind) {
+  if (std::find(kinds_.begin(), kinds_.end(), kind) == kinds_.end()) kinds_.push_back(kind);
+}
+
+bool TImageMetadataCuts::Apply() {
+  std::vector<TJpegMetadata> kinds = std::move(kinds_);
+  kinds_.clear();
+  return CutImageMetadata(document_, kinds);
 }
 
 }  // namespace ostrinel

@@ -25,8 +25,33 @@ void FindImageMetadata(TPDFDocument& document, std::string_view kind, TJpegMetad
 
 // Cuts the segments of segmentKind out of every image that holds some and
 // whose filters can be written again; /Length follows. Images whose data
-// does not parse are left alone. False, changing nothing, when the
-// document's objects cannot be changed.
+// does not parse are left alone. While a TImageMetadataCuts of the document
+// gathers kinds, only notes segmentKind for its Apply. False, changing
+// nothing, when the document's objects cannot be changed.
 bool RemoveImageMetadata(TPDFDocument& document, TJpegMetadata segmentKind);
+
+// The image removers of one remove of every kind, run as one: while the
+// scope lasts, RemoveImageMetadata notes its kind, and Apply cuts every kind
+// noted out of each image in one pass, so an image is decoded and encoded
+// again once, not once per kind. A scope within another leaves the gathering
+// to the outer one.
+class TImageMetadataCuts {
+ public:
+  explicit TImageMetadataCuts(TPDFDocument& document);
+  ~TImageMetadataCuts();
+  TImageMetadataCuts(const TImageMetadataCuts&) = delete;
+  TImageMetadataCuts& operator=(const TImageMetadataCuts&) = delete;
+
+  void Note(TJpegMetadata kind);
+  // Cuts the kinds noted (RemoveImageMetadata without a scope, for all of
+  // them together) and forgets them. False, changing nothing, when the
+  // document's objects cannot be changed.
+  bool Apply();
+
+ private:
+  TPDFDocument& document_;
+  bool owns_ = false;
+  std::vector<TJpegMetadata> kinds_;
+};
 
 }  // namespace ostrinel

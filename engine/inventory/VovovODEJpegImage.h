@@ -1,11 +1,14 @@
 // The JPEG data of image streams whose last filter is DCTDecode, read through
 // the filters before it and written back through the same filters, so the
 // image keeps its filter chain and the JPEG bytes change only where metadata
-// segments are cut out.
+// segments are cut out. Every decoding is charged to the document's decode
+// budget.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include <optional>
+#include <vector>
+
+#include "filters/VovovODEJpegSegments.h"
 
 namespace ostrinel {
 
@@ -20,16 +23,24 @@ bool IsJpegStream(TPDFStream* stream);
 // predictors) are read but never written, so such data is left alone.
 bool CanRewriteJpegStream(TPDFStream* stream);
 
-// The JPEG bytes of a stream for which IsJpegStream holds: a view of its raw
-// data when DCTDecode is its only filter (no copy of a large scan), else a
-// view of decoded, which receives the raw data decoded through every filter
-// before DCTDecode. Valid while the stream's data and decoded are unchanged.
-std::string_view ReadJpegBytes(TPDFStream* stream, std::string& decoded);
+// The metadata segments of the JPEG data of a stream for which IsJpegStream
+// holds: FindJpegMetadata of that data. Behind DCTDecode alone the raw data
+// is read in place; behind other filters it is decoded in pieces, and only
+// up to the first scan, before which every metadata segment stands: a large
+// image is never decoded whole for its segments, nor held. nullopt as
+// FindJpegMetadata gives it, and for data that does not decode as far as
+// the first scan (damaged, past kMaxJpegImageBytes, or the document's decode
+// budget spent).
+std::optional<std::vector<TJpegSegment>> ReadJpegSegments(TPDFStream* stream);
 
-// Stores jpeg as the stream's data, encoded through the filters before
-// DCTDecode in reverse order; /Length follows, /Filter and /DecodeParms stay.
-// False, changing nothing, when CanRewriteJpegStream does not hold or an
-// encoder fails.
-bool WriteJpegBytes(TPDFStream* stream, std::string_view jpeg);
+// Cuts segments (ReadJpegSegments's, or some of them) out of the stream's
+// JPEG data and stores the rest, encoded through the filters before
+// DCTDecode in reverse order; /Length follows, /Filter and /DecodeParms
+// stay. Behind filters, the data is decoded, cut and encoded again as it
+// comes: with Flate next to DCTDecode, the image is never held whole. False,
+// changing nothing, when CanRewriteJpegStream does not hold, when the data
+// does not decode whole (damaged, past kMaxJpegImageBytes, or the budget
+// spent) or an encoder fails.
+bool CutJpegSegments(TPDFStream* stream, std::vector<TJpegSegment> segments);
 
 }  // namespace ostrinel

@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "document/VovovODEDocument.h"
-#include "filters/VovovODEDecodeLimit.h"
 #include "inventory/VovovODEDocumentWalk.h"
 #include "inventory/VovovODEMetadataKinds.h"
 #include "structure/VovovODEStructure.h"
@@ -24,20 +23,16 @@ std::string TextEntry(TPDFDictionary* dict, const char* key) {
   return text != nullptr ? TextStringToUtf8(text->GetBytes()) : std::string();
 }
 
-// "minutes.txt, 42 bytes, created D:2024..., modified D:2024...".
+// "minutes.txt, 42 bytes, created D:2024..., modified D:2024...". The size
+// is the one /Params /Size states: an attachment is never inflated to count
+// its bytes, as a few hundred bytes of it can inflate to gigabytes.
 std::string FileDetail(TPDFDictionary* spec, TPDFStream* file) {
   std::string name = TextEntry(spec, "UF");
   if (name.empty()) name = TextEntry(spec, "F");
   auto* params = PDFCast<TPDFDictionary>(file->GetDictionary()->GetValue("Params", true));
-  // /Size spares inflating a large attachment just to count its bytes.
-  int64_t size = params != nullptr ? params->GetIntegerEntry("Size", -1) : -1;
-  bool tooLarge = false;
-  if (size < 0) {
-    size = static_cast<int64_t>(file->GetDecodedData(kMaxCountedAttachmentBytes, &tooLarge).size());
-  }
+  const int64_t size = params != nullptr ? params->GetIntegerEntry("Size", -1) : -1;
   std::string detail = (name.empty() ? "no name" : name) + ", ";
-  detail += tooLarge ? "more than " + std::to_string(kMaxCountedAttachmentBytes >> 20) + " MiB"
-                     : std::to_string(size) + " bytes";
+  detail += size >= 0 ? std::to_string(size) + " bytes" : "size not stated";
   if (std::string created = TextEntry(params, "CreationDate"); !created.empty()) {
     detail += ", created " + created;
   }

@@ -2,9 +2,12 @@
 // /Subtype /XML is no packet to the summary, yet its data are still there for
 // any reader to find, so it is reported too. Removing takes /Metadata out of
 // the catalog; the writer then leaves the stream out.
+#include <string_view>
+
 #include "document/VovovODEDocument.h"
 #include "filters/VovovODEDecodeLimit.h"
 #include "inventory/VovovODEMetadataKinds.h"
+#include "structure/VovovODEStreamPieces.h"
 #include "structure/VovovODEStructure.h"
 
 namespace ostrinel {
@@ -54,10 +57,19 @@ TPDFMetadataKind XmpKind() {
   return {"xmp", FindXmp, RemoveXmp};
 }
 
+// The packet is counted as it decodes, not held.
 std::string XmpPacketDetail(TPDFStream& stream) {
-  bool tooLarge = false;
-  const std::size_t size = stream.GetDecodedData(kMaxXmpPacketBytes, &tooLarge).size();
-  if (tooLarge) return "XMP packet, more than " + std::to_string(kMaxXmpPacketBytes >> 20) + " MiB";
+  std::size_t size = 0;
+  const auto count = [&size](std::string_view piece) {
+    size += piece.size();
+    return true;
+  };
+  const TPiecesEnd end = DecodeStreamInPieces(stream, kMaxXmpPacketBytes, count);
+  if (end == TPiecesEnd::kLimitPassed) {
+    return "XMP packet, more than " + std::to_string(kMaxXmpPacketBytes >> 20) + " MiB";
+  }
+  // GetDecodedData gives no bytes for data that does not inflate.
+  if (end != TPiecesEnd::kWhole) size = 0;
   return "XMP packet, " + std::to_string(size) + " bytes";
 }
 

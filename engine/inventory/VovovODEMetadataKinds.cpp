@@ -16,6 +16,8 @@ TPDFMetadataKind ImageXmpKind();
 TPDFMetadataKind ImageIptcKind();
 TPDFMetadataKind ImageCommentKind();
 TPDFMetadataKind EmbeddedFileKind();
+TPDFMetadataKind DocumentIdKind();
+TPDFMetadataKind SignatureKind();
 TPDFMetadataKind EarlierRevisionKind();
 TPDFMetadataKind UnreferencedObjectKind();
 
@@ -33,6 +35,8 @@ const std::vector<TPDFMetadataKind>& MetadataKinds() {
       ImageIptcKind(),
       ImageCommentKind(),
       EmbeddedFileKind(),
+      DocumentIdKind(),
+      SignatureKind(),
       EarlierRevisionKind(),
       UnreferencedObjectKind(),
   };

@@ -41,8 +41,8 @@ bool IsDroppedByRewrite(std::string_view kind);
 const TPDFMetadataKind* FindMetadataKind(std::string_view kind);
 
 // The detail of a finding that is an XMP packet: "XMP packet, N bytes", its
-// decoded size; a packet past kMaxXmpPacketBytes is not inflated further and
-// reads "XMP packet, more than 64 MiB".
+// decoded size, counted as it decodes; a packet past kMaxXmpPacketBytes is
+// not inflated further and reads "XMP packet, more than 16 MiB".
 std::string XmpPacketDetail(TPDFStream& stream);
 
 }  // namespace ostrinel

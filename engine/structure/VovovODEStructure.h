@@ -16,6 +16,8 @@
 
 namespace ostrinel {
 
+class TPDFDecodeBudget;
+
 class TPDFStructure {
  public:
   // Gives the top object of indirect object objectNumber (loading it on first
@@ -81,6 +83,11 @@ class TPDFStructure {
   ResolveReferenceHandler OnResolveReference;
   NewIndirectObjectHandler OnNewIndirectObject;
 
+  // The decode budget every decoding of a stream of this store charges
+  // (VovovODEDecodeBudget.h); nil, the default, for none.
+  TPDFDecodeBudget* DecodeBudget() const { return decodeBudget_; }
+  void SetDecodeBudget(TPDFDecodeBudget* budget) { decodeBudget_ = budget; }
+
  private:
   template <class T>
   T* Adopt(std::unique_ptr<T> owned);
@@ -95,6 +102,9 @@ class TPDFStructure {
   // The shared key name of each common name made so far.
   std::unordered_map<std::string, TPDFName*> sharedKeyNames_;
   int32_t numberPrecision_ = 4;
+  // The owning document's, which outlives the store; nil for a store of
+  // its own (a fragment parsed apart).
+  TPDFDecodeBudget* decodeBudget_ = nullptr;
 };
 
 }  // namespace ostrinel

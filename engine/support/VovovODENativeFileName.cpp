@@ -1,12 +1,12 @@
 #include "VovovODENativeFileName.h"
 
-#include "VovovODEUnicode.h"
+#include "VovovODEFileNameBytes.h"
 
 namespace ostrinel {
 
 std::optional<std::string> NativeFileName(const std::u16string& wide_name) {
   if (wide_name.find(u'\0') != std::u16string::npos) return std::nullopt;
-  return Utf16ToUtf8(wide_name);
+  return WideToFileNameBytes(wide_name);
 }
 
 }  // namespace ostrinel

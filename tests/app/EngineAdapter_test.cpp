@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -87,6 +88,32 @@ TEST_F(EngineAdapterTest, OpenThenRemove) {
       EXPECT_TRUE(hadPacket) << "row " << i;
       EXPECT_EQ(workflow_.ReadXmpText(path), "") << "row " << i;
     }
+  }
+}
+
+// A file that cannot be opened is named with the reason: the system's error, or what
+// the engine found the bytes to be.
+TEST_F(EngineAdapterTest, AFileThatCannotBeOpenedSaysWhy) {
+  std::filesystem::create_directory(dir_ / "folder.pdf");
+  dir_.Write("text.pdf", "Dear reader,\nthis is a letter, not a PDF file.\n");
+  dir_.Write("broken.pdf", "%PDF-1.7\n1 0 obj\n<< /Type /Cat");
+  const struct {
+    const char* name;
+    const char* reason;
+  } kCases[] = {
+      {"missing.pdf", "No such file or directory"},
+      {"folder.pdf", "Is a directory"},
+      {"text.pdf", "not a PDF file"},
+      {"broken.pdf", "damaged beyond repair"},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = (dir_ / c.name).string();
+    view_.log.clear();
+    workflow_.OpenFiles({path});
+    const std::string expected =
+        "message " + std::string(kCantGetMetadataMessage) + " " + path + ": " + c.reason;
+    EXPECT_NE(std::find(view_.log.begin(), view_.log.end(), expected), view_.log.end())
+        << c.name << ": " << ::testing::PrintToString(view_.log);
   }
 }
 

@@ -99,12 +99,14 @@ TEST_F(BatchCorpusTest, RemoveMirrorsTheTreeAndNamesTheBrokenFiles) {
   const std::map<std::string, std::string> before = Snapshot(in_);
   const fs::path out = dir_ / "out";
   const testing::ToolResult run =
-      RunTool({OSTRINEL_CLI_PROGRAM, "remove", "-r", "--output-dir", out.string(), in_.string()});
+      RunTool({OSTRINEL_CLI_PROGRAM, "remove", "--break-signatures", "-r", "--output-dir",
+               out.string(), in_.string()});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_GE(must_clean_.size(), 250u);
   EXPECT_TRUE(Snapshot(in_) == before) << "the input tree was changed";
 
-  const std::string error = ": Clear Metadata Information Error!\n";
+  // The message, and the reason (the file's or the system's) when one is known.
+  const std::string error = ": Clear Metadata Information Error!";
   for (const auto& [name, bytes] : kBroken) {
     EXPECT_NE(run.err.find((in_ / name).string() + error), std::string::npos) << name;
     EXPECT_FALSE(fs::exists(out / name)) << name;
@@ -147,7 +149,7 @@ TEST_F(BatchCorpusTest, GnuParallelSpreadsTheSameCommand) {
   const testing::ToolResult run =
       RunTool({"sh", "-c",
                "cd \"$1\" && find . -iname '*.pdf' -print0 | parallel -0 -n 40 --will-cite "
-               "--sshloginfile \"$2\" \"$3\" remove --jsonl --output-dir \"$4\"",
+               "--sshloginfile \"$2\" \"$3\" remove --break-signatures --jsonl --output-dir \"$4\"",
                "sh", in_.string(), hosts.string(), OSTRINEL_CLI_PROGRAM, out.string()});
   // parallel's status is the number of commands that failed: those with a broken file
   // or one that cannot be decrypted.

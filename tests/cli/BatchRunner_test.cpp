@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -12,6 +14,7 @@
 
 #include "helpers/FakeEngine.h"
 #include "support/TempDir.h"
+#include "support/VovovODEStopRequest.h"
 
 namespace ostrinel {
 namespace {
@@ -25,7 +28,7 @@ class BatchRunnerTest : public ::testing::Test {
   bool Run(int jobs, std::vector<std::size_t>* taken) {
     BatchSettings settings;
     settings.jobs = jobs;
-    settings.full_view_base = (dir_ / "cache").string();
+    settings.progress = progress_;
     settings.make_engine = [] { return std::make_unique<testing::FakeEngine>(); };
     std::mutex mutex;
     const FileTask task = [&](std::size_t index, const BatchFile& file, BatchWorker& worker) {
@@ -37,6 +40,7 @@ class BatchRunnerTest : public ::testing::Test {
       worker.view.BeginFile(file.name);
       worker.view.ShowMessage("one");
       worker.view.ShowMessage("two");
+      if (index == stop_at_) RequestStop(SIGINT);
       return FileReport{index % 2 == 0, file.name + " done\n"};
     };
     const OutputPrinter print = [](std::ostream& out, const FileReport& report) {
@@ -47,6 +51,8 @@ class BatchRunnerTest : public ::testing::Test {
 
   TempDir dir_;
   std::vector<BatchFile> files_;
+  bool progress_ = false;
+  std::size_t stop_at_ = SIZE_MAX;  // the task of this file asks the program to stop
   std::map<std::thread::id, std::vector<std::size_t>> by_worker_;  // in the order taken
   std::ostringstream out_, err_;
 };
@@ -104,6 +110,43 @@ TEST_F(BatchRunnerTest, ManyWorkersDoEachFileOnceInWholeBlocks) {
   // true only when every task answered ok
   files_ = {{"only", "", 0}};
   EXPECT_TRUE(Run(3, &taken));
+}
+
+// A stop asked for (Ctrl-C) while files are under way: those under way end and are
+// reported, no file is taken after, the progress bar is cleared, and the batch is not
+// all ok, though every file it did was.
+TEST_F(BatchRunnerTest, StopRequestEndsTheBatchAfterTheFilesUnderWay) {
+  for (int i = 0; i < 50; ++i) files_.push_back({"f" + std::to_string(i), "", 10});
+  progress_ = true;
+  stop_at_ = 4;
+  for (const int jobs : {1, 3}) {
+    std::vector<std::size_t> taken;
+    out_.str("");
+    err_.str("");
+    const bool all_ok = Run(jobs, &taken);
+    ClearStopRequest();
+    EXPECT_FALSE(all_ok) << jobs << " jobs";
+    // One worker stops right after file 4; others end the file each had in hand.
+    EXPECT_GE(taken.size(), 5u) << jobs << " jobs";
+    EXPECT_LE(taken.size(), 4u + static_cast<std::size_t>(jobs)) << jobs << " jobs";
+    for (const std::size_t index : taken) {
+      EXPECT_NE(out_.str().find(files_[index].name + " done\n"), std::string::npos)
+          << jobs << " jobs, file " << index;
+    }
+    // The bar is drawn after "\r\x1b[K" and not ended by a line feed: none is left.
+    const std::string err = err_.str();
+    const std::size_t cleared = err.rfind("\r\x1b[K");
+    ASSERT_NE(cleared, std::string::npos) << jobs << " jobs: no bar was drawn";
+    const std::string after = err.substr(cleared + 4);
+    EXPECT_TRUE(after.empty() || after.back() == '\n') << jobs << " jobs: " << after;
+  }
+  // Files that all answer ok, stopped before the last: still not all ok.
+  files_ = {{"a", "", 0}, {"b", "", 0}, {"c", "", 0}};
+  stop_at_ = 0;
+  std::vector<std::size_t> taken;
+  EXPECT_FALSE(Run(1, &taken));
+  ClearStopRequest();
+  EXPECT_EQ(taken, (std::vector<std::size_t>{0}));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(CliControlCodesTest, TextOutputShowsEveryControlAsAnEscape) {
       {{"show", path_, bad_},
        {Shown(path_) + ":\n", "\ndc:title          " + kShownXmpTitle + "\n",
         "\nTitle    " + kShownTitle + "\nKe\\x1by  v\n"},
-       {Shown(bad_) + ": Can't get metadata information!\n"}},
+       {Shown(bad_) + ": Can't get metadata information! " + Shown(bad_) + ": not a PDF file\n"}},
       {{"show", "--xml", path_},
        {"<rdf:li xml:lang='x-default'>" + kShownXmpTitle.substr(0, kShownXmpTitle.size() - 4) +
         "&#x7f;</rdf:li>"},
@@ -107,7 +107,7 @@ TEST_F(CliControlCodesTest, TextOutputShowsEveryControlAsAnEscape) {
        {Shown(path_) + ":\nWould remove:\n",
         "\nWould leave:\n  info  trailer /Info  Title: " + kShownTitle + "\n",
         "\n  info  trailer /Info  Ke\\x1by: v\n"},
-       {Shown(bad_) + ": Can't get metadata information!\n"}},
+       {Shown(bad_) + ": Can't get metadata information! " + Shown(bad_) + ": not a PDF file\n"}},
       {{"remove", copy},
        {},
        {Shown(copy) + ": Clear Metadata Information Finished!\n",

@@ -242,7 +242,8 @@ TEST_F(CliCorpusTest, ShowGivesTheValuesExiftoolReads) {
 // engine cannot decrypt is reported as failed and left byte for byte as it was.
 TEST_F(CliCorpusTest, RemoveLeavesNoneOfTheSummaryProperties) {
   const std::vector<std::string> copies = CopyInto(dir_ / "copies");
-  std::vector<std::string> argv = {OSTRINEL_CLI_PROGRAM, "remove"};
+  // The signed files of the corpus are cleaned too (without the option they are refused).
+  std::vector<std::string> argv = {OSTRINEL_CLI_PROGRAM, "remove", "--break-signatures"};
   argv.insert(argv.end(), copies.begin(), copies.end());
   const std::string messages = RunTool(argv).err;
   std::vector<std::string> judged;

@@ -124,7 +124,8 @@ TEST_F(CliDeepCleanTest, EveryKindIsFoundAndNoneIsLeftAfterRemoveAll) {
   testing::ToolResult removed = RunTool({OSTRINEL_CLI_PROGRAM, "remove", "--all", path});
   ASSERT_EQ(removed.exit_code, 0) << removed.err;
 
-  EXPECT_EQ(ShownKinds(path), std::multiset<std::string>{"embedded-file"});
+  // The new /ID, a digest of the file written, is listed as every file's is.
+  EXPECT_EQ(ShownKinds(path), (std::multiset<std::string>{"document-id", "embedded-file"}));
   EXPECT_EQ(RunTool({"qpdf", "--check", path}).exit_code, testing::kQpdfOk);
   EXPECT_TRUE(Rendered(path, {"-r", "72"}) == pages) << "a page looks different";
   EXPECT_EQ(RunTool({"qpdf", "--show-attachment=minutes.txt", path}).out,
@@ -172,8 +173,9 @@ TEST_F(CliDeepCleanTest, RemoveAllKeepsTheLookOfCorpusFilesAndNoObjectPacket) {
     SCOPED_TRACE(file.path);
     const std::string out = (dir_ / "clean.pdf").string();
     std::filesystem::remove(out);
-    const testing::ToolResult removed =
-        RunTool({OSTRINEL_CLI_PROGRAM, "remove", "--all", "-o", out, file.path});
+    // The signed files are cleaned too (without the option they are refused).
+    const testing::ToolResult removed = RunTool(
+        {OSTRINEL_CLI_PROGRAM, "remove", "--all", "--break-signatures", "-o", out, file.path});
     if (removed.exit_code != 0) {
       // Refusing a file in which qpdf's repair finds no page either (its page
       // tree lost) is a clean answer; every other file is cleaned.

@@ -100,7 +100,8 @@ TEST_F(CliRemoveAllCorpusTest, DryRunWritesNothing) {
 }
 
 TEST_F(CliRemoveAllCorpusTest, RemoveAllLeavesNoMetadataAndTheSameDocument) {
-  const std::string messages = Run({"remove", "--all"});
+  // The signed files of the corpus are cleaned too (without the option they are refused).
+  const std::string messages = Run({"remove", "--all", "--break-signatures"});
   std::vector<std::string> cleaned, sources;
   testing::JudgeOptions judged;
   judged.sourceMayBeUnreadable = true;

@@ -240,8 +240,9 @@ TEST_F(CliTest, ShowJsonGivesOneEntryPerFile) {
           "]\n");
 }
 
-// Whatever the bytes, the output is valid UTF-8 JSON; names and values that
-// are not UTF-8 come out read as ISO-8859-1.
+// Whatever the bytes, the output is valid UTF-8 JSON; values that are not UTF-8
+// come out read as ISO-8859-1, a name that is not UTF-8 with U+FFFD for reading and
+// its exact bytes in base64 right after it.
 TEST_F(CliTest, ShowJsonIsValidForAnyBytes) {
   files_["latin1.pdf"] = {1, "<a>\xE9\x7F</a>"};
   files_["name\"\t\xFF.pdf"] = {1, ""};
@@ -258,7 +259,10 @@ TEST_F(CliTest, ShowJsonIsValidForAnyBytes) {
   EXPECT_EQ(json->items[1].Find("packet")->text, "<a>\xC3\xA9\x7F</a>");
   EXPECT_TRUE(json->items[2].Find("message")->text.starts_with(
       "The XMP metadata is not well-formed XML: "));
-  EXPECT_EQ(json->items[3].Find("file")->text, "name\"\t\xC3\xBF.pdf");
+  EXPECT_EQ(json->items[3].Find("file")->text, "name\"\t\xEF\xBF\xBD.pdf");
+  EXPECT_EQ(json->items[3].members.at(1).first, "file_bytes");
+  EXPECT_EQ(json->items[3].Find("file_bytes")->text, "bmFtZSIJ/y5wZGY=");
+  EXPECT_EQ(json->items[0].Find("file_bytes"), nullptr);
 }
 
 TEST_F(CliTest, RemoveReportsEachFileAndFailsWhenAnyFails) {
@@ -587,6 +591,8 @@ TEST_F(CliTest, PasswordsFromOptionsFileStandardInputOrPrompt) {
       // Standard input has one reader: the password is never taken for a name.
       {"one standard input", {"show", "--password-file", "-", "--files-from", "-"}, {},
        "s3cret\nlocked.pdf\n", 2, "--password-file - and --files-from -", 0},
+      {"one file under two names", {"show", "--password-file", file, "--files-from",
+       dir_ + "/./pw.txt"}, {}, "", 2, "--password-file and --files-from read the same file", 0},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -631,15 +637,15 @@ TEST_F(CliTest, RemoveJsonLineOfAFileNotPlacedIsRefused) {
   EXPECT_EQ(ReadFile(out + "/a.pdf"), "saved:");
 }
 
-// Each worker shows its packets in a run folder of its own below the cache
-// folder; the folder goes when the run ends, as it ends.
-TEST_F(CliTest, RunFoldersAreGoneAfterTheRun) {
-  const std::string base = dir_ + "/cache/ostrinel";
+// The command line prints packets from memory: whatever the run, it writes nothing
+// below the cache folder, not even the folder.
+TEST_F(CliTest, NothingIsWrittenBelowTheCacheFolder) {
   const struct {
     std::vector<std::string> args;
     int status;
   } kRuns[] = {
       {{"show", "a.pdf"}, 0},
+      {{"show", "--xml", "a.pdf"}, 0},                           // the packet printed
       {{"show", "a.pdf", "bad.pdf"}, 1},                         // a file fails
       {{"show", "-j", "2", "a.pdf", "none.pdf", "broken.pdf"}, 1},  // two workers
       {{"remove", "-o", dir_ + "/out.pdf", "a.pdf"}, 0},
@@ -649,13 +655,7 @@ TEST_F(CliTest, RunFoldersAreGoneAfterTheRun) {
   passwords_["locked.pdf"] = "s3cret";
   for (size_t i = 0; i < std::size(kRuns); ++i) {
     EXPECT_EQ(RunWith(kRuns[i].args).status, kRuns[i].status) << "row " << i;
-    // The run made the cache folder for its run folders, and left it empty.
-    ASSERT_TRUE(std::filesystem::is_directory(base)) << "row " << i;
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(base)) {
-      left.push_back(entry.path().filename().string());
-    }
-    EXPECT_TRUE(left.empty()) << "row " << i << ": " << left.front();
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/cache")) << "row " << i;
   }
 }
 

@@ -44,7 +44,7 @@ TEST(FileCollectorTest, ReadsNamesByLineOrByNul) {
 }
 
 // A tree with PDFs in any case, other files, a link to a folder (not followed) and a
-// link to a PDF (taken).
+// link to a PDF (passed by and listed as skipped).
 class FileCollectorTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,12 +78,12 @@ TEST_F(FileCollectorTreeTest, RecursiveTakesPdfsBelowFoldersInNameOrder) {
   const CollectedFiles collected = CollectFiles({in, (dir_ / "in/notes.txt").string()}, true);
   EXPECT_TRUE(collected.failures.empty());
   // a file named directly is taken whatever its name
-  EXPECT_EQ(Relative(collected),
-            (Names{"in/a.PDF", "in/b/deep/c.Pdf", "in/b/zlink.pdf", "in/z.pdf", "in/notes.txt"}));
-  ASSERT_EQ(collected.files.size(), 5u);
+  EXPECT_EQ(Relative(collected), (Names{"in/a.PDF", "in/b/deep/c.Pdf", "in/z.pdf", "in/notes.txt"}));
+  ASSERT_EQ(collected.files.size(), 4u);
   EXPECT_EQ(collected.files[1].relative, "b/deep/c.Pdf");
-  EXPECT_EQ(collected.files[3].relative, "z.pdf");
-  EXPECT_EQ(collected.files[3].size, 5u);
+  EXPECT_EQ(collected.files[2].relative, "z.pdf");
+  EXPECT_EQ(collected.files[2].size, 5u);
+  EXPECT_EQ(collected.skipped, Names{(dir_ / "in/b/zlink.pdf").string()});
 }
 
 TEST_F(FileCollectorTreeTest, WithoutRecursiveAFolderIsAFile) {

@@ -56,11 +56,46 @@ TEST(OutputMirrorTest, NeverTargetsTheOriginal) {
 TEST(OutputMirrorTest, CreatesTheFoldersAboveAPath) {
   TempDir dir;
   std::string error;
-  EXPECT_TRUE(CreateParentFolders((dir / "x/y/z.pdf").string(), &error)) << error;
+  EXPECT_TRUE(CreateParentFolders(dir.path().string(), "x/y/z.pdf", &error)) << error;
   EXPECT_TRUE(fs::is_directory(dir / "x/y"));
   dir.Write("file", "");
-  EXPECT_FALSE(CreateParentFolders((dir / "file/z.pdf").string(), &error));
+  EXPECT_FALSE(CreateParentFolders(dir.path().string(), "file/z.pdf", &error));
   EXPECT_TRUE(error.starts_with("cannot create " + (dir / "file").string())) << error;
+}
+
+// Below the output folder no link is followed, to a folder or to the file, nor
+// is a folder made where a link leads; the output folder itself may be a link.
+TEST(OutputMirrorTest, RefusesALinkBelowTheFolder) {
+  TempDir dir;
+  fs::create_directories(dir / "elsewhere");
+  fs::create_directories(dir / "out/real");
+  fs::create_directory_symlink(dir / "out", dir / "linked-out");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "out/sub");
+  fs::create_symlink(dir / "elsewhere/a.pdf", dir / "out/real/a.pdf");
+  const std::string out = (dir / "out").string();
+  const struct {
+    const char* relative;
+    const char* link;  // the refusal names it; empty: accepted
+  } cases[] = {
+      {"sub/b.pdf", "sub"},
+      {"sub/new/b.pdf", "sub"},
+      {"real/a.pdf", "real/a.pdf"},
+      {"real/b.pdf", ""},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string error;
+    const bool made = CreateParentFolders(out, cases[i].relative, &error);
+    EXPECT_EQ(made, *cases[i].link == '\0') << "row " << i << ": " << error;
+    if (!made) {
+      EXPECT_EQ(error, out + "/" + cases[i].link +
+                           " is a symbolic link; nothing is written through a link below " + out)
+          << "row " << i;
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+  std::string error;
+  EXPECT_TRUE(CreateParentFolders((dir / "linked-out").string(), "real/c/d.pdf", &error)) << error;
+  EXPECT_TRUE(fs::is_directory(dir / "out/real/c"));
 }
 
 }  // namespace

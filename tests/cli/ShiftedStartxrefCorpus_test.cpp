@@ -81,8 +81,9 @@ TEST(ShiftedStartxrefCorpusTest, RemoveWritesCheckedFilesWithTheSourcePagesAndTe
       const std::filesystem::path out = dir / "out.pdf";
       std::filesystem::remove(out);
       std::ofstream(in, std::ios::binary) << damaged;
-      testing::ToolResult remove =
-          RunTool({OSTRINEL_CLI_PROGRAM, "remove", "-o", out.string(), in.string()});
+      // A signed file of the sample is cleaned too (without the option it is refused).
+      testing::ToolResult remove = RunTool({OSTRINEL_CLI_PROGRAM, "remove", "--break-signatures",
+                                            "-o", out.string(), in.string()});
       ASSERT_EQ(remove.exit_code, 0) << label << ": " << remove.err;
       ++written;
       testing::ToolResult check = RunTool({"qpdf", "--check", out.string()});

@@ -28,9 +28,11 @@ TEST(TerminalTextTest, EveryControlIsAVisibleEscape) {
        "\\u009b31m \\u0080\\u009f\xC2\xA0"},  // C1 controls; U+00A0 is none
       {"\x9B"
        "31m \xE9t\xC3",
-       "\\x9b31m \\xe9t\\xc3", "\\x9b31m \\xe9t\\xc3"},  // not UTF-8
-      {"\xC0\x9B \xED\xA0\x80", "\\xc0\\x9b \\xed\\xa0\\x80",
-       "\\xc0\\x9b \\xed\\xa0\\x80"},  // an overlong form and a surrogate are not UTF-8 either
+       "\\x9B31m \\xE9t\\xC3", "\\x9B31m \\xE9t\\xC3"},  // not UTF-8: uppercase
+      {"\xC0\x9B \xED\xA0\x80", "\\xC0\\x9B \\xED\\xA0\\x80",
+       "\\xC0\\x9B \\xED\\xA0\\x80"},  // an overlong form and a surrogate are not UTF-8 either
+      {"caf\xE9\x1b.pdf", "caf\\xE9\\x1b.pdf",
+       "caf\\xE9\\x1b.pdf"},  // a byte of an ISO-8859-1 name beside a control: told apart
       {"a\tb\nc\r\nd\re", "a\\x09b\\x0ac\\x0d\\x0ad\\x0de",
        "a\tb\nc\r\nd\\x0de"},  // layout: kept only in a block, a lone CR never
   };

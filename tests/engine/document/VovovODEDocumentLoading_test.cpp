@@ -92,7 +92,7 @@ TEST(DocumentLoadingTest, HeaderFormsAndBytesBeforeThem) {
     EXPECT_EQ(doc->Version, c.version) << "row " << i << ": " << c.what;
     EXPECT_EQ(doc->FileData.size() < c.bytes.size(), c.cut) << "row " << i << ": " << c.what;
     EXPECT_EQ(doc->PageTree->CurrentPageNumber, 1) << "row " << i;
-    EXPECT_EQ(doc->PageTree->ContentStreamCount, 2) << "row " << i;
+    EXPECT_EQ(doc->PageTree->ContentStreamCount, 1) << "row " << i;
     EXPECT_EQ(doc->AcceptedPassword, "!") << "row " << i;
   }
 }

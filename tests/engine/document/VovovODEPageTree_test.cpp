@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -140,25 +141,33 @@ TEST(PageTreeTest, DepthLimitEndsTheSearch) {
   }
 }
 
-// The /Contents of the selected page after selection: the items as written,
-// the last of them being a new marked stream or not.
-TEST(PageTreeTest, SelectPageEndsContentsWithAnOwnStream) {
+std::string WithoutSpaces(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+  return text;
+}
+
+// The selection lists the page's streams and changes nothing in the page;
+// the first drawing makes /Contents an array whose last item is a new marked
+// stream or the own one already there.
+TEST(PageTreeTest, SelectionKeepsContentsAndDrawingEndsThemWithAnOwnStream) {
   const std::string big(kMaxOwnContentBytes + 1, ' ');
   const std::string limit(kMaxOwnContentBytes, ' ');
   struct Case {
     const char* what;
     std::string contents;  // the page's /Contents entry, empty for none
     Objects extra;         // objects 10 and up
-    int streams;           // ContentStreamCount afterwards
-    bool appended;         // a new marked stream was appended
-    std::string painter;   // the painter's content afterwards
+    int listed;            // ContentStreamCount after the selection
+    int streams;           // ContentStreamCount after drawing
+    bool appended;         // drawing appended a new marked stream
+    std::string painter;   // the painter's content after the selection
   };
   const std::vector<Case> cases = {
-      {"no /Contents", "", {}, 1, true, "\n"},
-      {"one stream reference", "/Contents 10 0 R", {{10, "stream:|0 g"}}, 2, true, "\n"},
+      {"no /Contents", "", {}, 0, 1, true, "\n"},
+      {"one stream reference", "/Contents 10 0 R", {{10, "stream:|0 g"}}, 1, 2, true, "\n"},
       {"reference to an array",
        "/Contents 11 0 R",
        {{10, "stream:|0 g"}, {11, "[10 0 R]"}},
+       1,
        2,
        true,
        "\n"},
@@ -166,29 +175,33 @@ TEST(PageTreeTest, SelectPageEndsContentsWithAnOwnStream) {
        "/Contents [10 0 R 11 0 R]",
        {{10, "stream:|0 g"}, {11, "stream:/LC /rARI|BT ET"}},
        2,
+       2,
        false,
        "BT ET \n"},
       {"own stream at the size limit",
        "/Contents [11 0 R]",
        {{11, "stream:/LC /rARI|" + limit}},
        1,
+       1,
        false,
        limit + "\n"},
       {"own stream over the size limit",
        "/Contents [11 0 R]",
        {{11, "stream:/LC /rARI|" + big}},
+       1,
        2,
        true,
        "\n"},
       {"marker of another value",
        "/Contents [11 0 R]",
        {{11, "stream:/LC /other|x"}},
+       1,
        2,
        true,
        "\n"},
-      {"empty array", "/Contents []", {}, 1, true, "\n"},
-      {"missing object and a number", "/Contents [12 0 R 7]", {}, 3, true, "\n"},
-      {"a number", "/Contents 7", {}, 0, false, ""},
+      {"empty array", "/Contents []", {}, 0, 1, true, "\n"},
+      {"missing object and a number", "/Contents [12 0 R 7]", {}, 0, 3, true, "\n"},
+      {"a number", "/Contents 7", {}, 0, 0, false, "\n"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -202,6 +215,17 @@ TEST(PageTreeTest, SelectPageEndsContentsWithAnOwnStream) {
     TPDFPageTree& tree = *doc->PageTree;
     ASSERT_NE(tree.CurrentPage, nullptr) << "row " << i;
     EXPECT_EQ(tree.CurrentPageNumber, 1) << "row " << i;
+    EXPECT_EQ(tree.ContentStreamCount, c.listed) << "row " << i << ": " << c.what;
+    EXPECT_EQ(tree.ContentStreams.size(), static_cast<size_t>(c.listed)) << "row " << i;
+    EXPECT_EQ(tree.Painter->GetContent(), c.painter) << "row " << i << ": " << c.what;
+    tree.SelectPage(1);
+    EXPECT_EQ(doc->IndObjs.size(), objects.size()) << "row " << i << ": " << c.what;
+    TPDFObject* listed = tree.CurrentPage->GetValue("Contents");
+    EXPECT_EQ(WithoutSpaces(listed != nullptr ? listed->Serialize() : ""),
+              WithoutSpaces(c.contents.empty() ? "" : c.contents.substr(strlen("/Contents "))))
+        << "row " << i << ": " << c.what;
+
+    EXPECT_EQ(tree.MakeDrawable(), c.streams > 0) << "row " << i << ": " << c.what;
     EXPECT_EQ(tree.ContentStreamCount, c.streams) << "row " << i << ": " << c.what;
     EXPECT_EQ(tree.ContentStreams.size(), static_cast<size_t>(c.streams)) << "row " << i;
     if (c.streams == 0) continue;
@@ -211,7 +235,7 @@ TEST(PageTreeTest, SelectPageEndsContentsWithAnOwnStream) {
     auto* last = PDFCast<TPDFIndRef>(contents->GetItem(contents->Count() - 1));
     ASSERT_NE(last, nullptr) << "row " << i;
     EXPECT_EQ(last->Resolve(), tree.ContentStreams.back()) << "row " << i;
-    // Streams made by the selection have no text in the file.
+    // Streams made for the drawing have no text in the file.
     EXPECT_EQ(doc->FindIndObj(last->GetObjectNumber())->TextOffset == 0, c.appended)
         << "row " << i << ": " << c.what;
     TPDFDictionary* lastDict = tree.ContentStreams.back()->GetDictionary();
@@ -234,6 +258,7 @@ TEST(PageTreeTest, ReferenceToAnArrayKeepsThePagesReference) {
                                    {11, "[10 0 R]"}}),
                      loaded);
   ASSERT_TRUE(loaded);
+  ASSERT_TRUE(doc->PageTree->MakeDrawable());
   EXPECT_NE(PDFCast<TPDFIndRef>(doc->PageTree->CurrentPage->GetValue("Contents")), nullptr);
   auto* array = PDFCast<TPDFArray>(doc->FindIndObj(11)->GetObject());
   ASSERT_NE(array, nullptr);
@@ -251,13 +276,16 @@ TEST(PageTreeTest, SelectingAgainAddsNoStreamAndOutOfRangeKeepsTheSelection) {
   const size_t objectsBefore = doc->IndObjs.size();
   tree.SelectPage(2);
   EXPECT_EQ(tree.CurrentPageNumber, 2);
-  EXPECT_EQ(tree.ContentStreamCount, 2);
+  EXPECT_EQ(tree.ContentStreamCount, 1);
+  EXPECT_EQ(doc->IndObjs.size(), objectsBefore);
+  ASSERT_TRUE(tree.MakeDrawable());
   EXPECT_EQ(doc->IndObjs.size(), objectsBefore + 1);
   for (int n : {0, -1, 4, 2}) {
     tree.SelectPage(n);
     EXPECT_EQ(tree.CurrentPageNumber, 2) << n;
     EXPECT_EQ(PageNumberOf(tree.CurrentPage), 4) << n;
     EXPECT_EQ(tree.ContentStreamCount, 2) << n;
+    ASSERT_TRUE(tree.MakeDrawable()) << n;
   }
   EXPECT_EQ(doc->IndObjs.size(), objectsBefore + 1);
 }

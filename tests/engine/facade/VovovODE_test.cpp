@@ -11,6 +11,7 @@
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEPageTree.h"
 #include "facade/VovovODE0724.h"
+#include "helpers/HexBytes.h"
 #include "helpers/LoadedPdf.h"
 #include "helpers/OnePagePdf.h"
 #include "helpers/PdfDateForm.h"
@@ -29,6 +30,7 @@ using ostrinel::testing::HaveTool;
 using ostrinel::testing::ReadFile;
 using ostrinel::testing::RunTool;
 using ostrinel::testing::TempDir;
+namespace fs = std::filesystem;
 
 // One page with an XMP packet; object 5 is an Encrypt dictionary the engine
 // does not know, for trailers that name it.
@@ -153,6 +155,49 @@ TEST_F(FacadeTest, EntriesAreCheckedWhereverTheObjectsLie) {
     EXPECT_EQ(engine.LastLoadNotes().size(), c.notes) << c.label;
     EXPECT_EQ(engine.GetXMPMetadata(), "<x:xmpmeta>packet</x:xmpmeta>") << c.label;
   }
+}
+
+// The current folder is folder while it lives.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) {
+    fs::current_path(folder);
+  }
+  ~InFolder() {
+    std::error_code ignored;
+    fs::current_path(before_, ignored);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path before_;
+};
+
+// A name is any bytes: the native entries load, write (beside, then by rename) and
+// verify the file of exactly those bytes, never the look-alike with U+FFFD in place
+// of a byte that is not UTF-8, also for a name that begins with FE FF.
+TEST_F(FacadeTest, NativeNamesActOnExactlyTheirBytes) {
+  const std::string lookalike = OnePagePdf() + "%look-alike\n";
+  dir.Write("a\xEF\xBF\xBD.pdf", lookalike);
+  TVovovODESaveOptions verified;
+  verified.Verify = true;
+  const InFolder inDir(dir.path());  // a relative name may begin with FE FF
+  for (const std::string& name : {(dir / "a\xFF.pdf").string(), std::string("\xFE\xFF.pdf")}) {
+    dir.Write(fs::path(name).filename().string(), OnePagePdf());
+    ASSERT_EQ(engine.LoadFromNativeFile(name), 1) << test::ToHex(name);
+    ASSERT_EQ(engine.SetXMPMetadata(""), 1);
+    EXPECT_EQ(engine.SaveToNativeFile(name, verified), 1) << test::ToHex(name);
+    EXPECT_EQ(ReadFile(name).find("old"), std::string::npos) << test::ToHex(name);
+  }
+  // Read as the text form, FE FF opens UTF-16BE: another name, not there.
+  EXPECT_EQ(engine.LoadFromFile("\xFE\xFF.pdf"), 0);
+  EXPECT_EQ(engine.LoadFromNativeFile("caf\xE9.pdf"), 0);
+  EXPECT_EQ(engine.LastFailure().rfind("caf\xE9.pdf: ", 0), 0u) << engine.LastFailure();
+  EXPECT_EQ(ReadFile(dir / "a\xEF\xBF\xBD.pdf"), lookalike);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3);
+  // The text form takes such bytes too.
+  EXPECT_EQ(engine.LoadFromFile((dir / "a\xFF.pdf").string()), 1);
 }
 
 // The remove action: load, empty the packet, save over the same file.

@@ -113,8 +113,8 @@ TEST(DocumentWalkTest, VisitsEveryReachableDictionaryOnceWithItsHolder) {
     if (reached.Stream != nullptr) holder += " stream";
     EXPECT_TRUE(seen.emplace(text, holder).second) << "twice: " << text;
   });
-  // Loading gave page 1 a content stream of the engine's own, object 6.
-  EXPECT_EQ(seen.size(), 7u);
+  // The load adds nothing to the page: every dictionary is the file's.
+  EXPECT_EQ(seen.size(), 6u);
   EXPECT_EQ(seen["<<\n/Subtype /Text\n>>\n"], "object 3 0");
   EXPECT_EQ(seen["<<\n/Loop 1 0 R\n/Note 5 0 R\n>>\n"], "object 1 0");
   EXPECT_EQ(seen["<<\n/Kind /Data\n/Length 5\n>>\n"], "object 5 0 stream");

@@ -167,11 +167,13 @@ TEST(MetadataKindsTest, UnknownEncryptionIsNotChanged) {
   EXPECT_NE(doc->Trailer->GetValue("Info"), nullptr);
 }
 
-// A packet or an attachment that inflates past what a finding needs is not
-// inflated further: a few kilobytes in the file must not cost gigabytes to
-// list. The detail says how far it got.
+// A packet that inflates past what a finding needs is not inflated further,
+// and an attachment is not inflated at all (its size is the one /Params
+// states): a few kilobytes in the file must not cost gigabytes to list. The
+// detail says how far it got.
 TEST(MetadataKindsTest, FindingsStopInflatingAtTheirLimits) {
-  const std::string flood = "/Filter /FlateDecode|" + test::Deflate(std::string((64 << 20) + 1, ' '));
+  const std::string flood =
+      "/Filter /FlateDecode|" + test::Deflate(std::string(kMaxXmpPacketBytes + 1, ' '));
   std::map<int, std::string> objects =
       OnePage("/Metadata 4 0 R /AF [ 7 0 R ]", test::kLetterPage + " /Metadata 5 0 R");
   objects[4] = "stream:/Type /Metadata /Subtype /XML " + flood;
@@ -179,13 +181,15 @@ TEST(MetadataKindsTest, FindingsStopInflatingAtTheirLimits) {
   objects[6] = "stream:/Type /EmbeddedFile " + flood;
   objects[7] = "<< /Type /Filespec /F (flood.bin) /EF << /F 6 0 R >> >>";
   auto doc = Load(PdfOfObjects(objects));
+  const std::string packetDetail =
+      "XMP packet, more than " + std::to_string(kMaxXmpPacketBytes >> 20) + " MiB";
   const struct {
     const char* kind;
-    const char* detail;
+    std::string detail;
   } kCases[] = {
-      {"xmp", "XMP packet, more than 64 MiB"},
-      {"object-xmp", "XMP packet, more than 64 MiB"},
-      {"embedded-file", "flood.bin, more than 64 MiB"},
+      {"xmp", packetDetail},
+      {"object-xmp", packetDetail},
+      {"embedded-file", "flood.bin, size not stated"},
   };
   for (const auto& expected : kCases) {
     const std::vector<TPDFFinding> findings = FindingsOf(*doc, expected.kind);

@@ -114,6 +114,40 @@ TEST(ReplacementFileTest, CannotReplaceWhatIsNoFileInAnExistingFolder) {
   EXPECT_EQ(EntryCount(dir.path()), 3u);
 }
 
+// Create says why it made no new file, naming the path; a target that must
+// not be a link is refused as one, also a link that leads nowhere yet.
+TEST(ReplacementFileTest, SaysWhyNoReplacementCanBeMade) {
+  TempDir dir;
+  fs::create_directory(dir / "folder");
+  dir.Write("real.pdf", "old");
+  fs::create_symlink("real.pdf", dir / "link.pdf");
+  fs::create_symlink("absent.pdf", dir / "dangling.pdf");
+  fs::create_symlink("loop-b", dir / "loop-a");
+  fs::create_symlink("loop-a", dir / "loop-b");
+  const struct {
+    std::string target;
+    bool refuseLink;
+    std::string failure;
+  } cases[] = {
+      {"missing/doc.pdf", false, "missing/doc.pdf: No such file or directory"},
+      {"folder", false, "folder: Is a directory"},
+      {"loop-a", false, "loop-a: Too many levels of symbolic links"},
+      {"link.pdf", true, "link.pdf: is a symbolic link; nothing is written through it"},
+      {"dangling.pdf", true, "dangling.pdf: is a symbolic link; nothing is written through it"},
+  };
+  TVovovODEReplacementOptions options;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    options.RefuseLink = cases[i].refuseLink;
+    std::string failure;
+    const std::string target = (dir / cases[i].target).string();
+    EXPECT_EQ(TVovovODEReplacementFile::Create(AsciiWide(target), options, &failure), nullptr)
+        << "row " << i;
+    EXPECT_EQ(failure, (dir / cases[i].failure).string()) << "row " << i;
+  }
+  EXPECT_EQ(ReadFile(dir / "real.pdf"), "old");
+  EXPECT_EQ(EntryCount(dir.path()), 6u);
+}
+
 TEST(ReplacementFileTest, WithoutCommitTheTargetStaysAndTheNewFileGoes) {
   TempDir dir;
   fs::path target = dir.Write("doc.pdf", "old");
