@@ -6,9 +6,11 @@
 # 60 MiB; each file between 1 KB and 200 KB). Goal: every one of them at most
 # 2 s and 256 MB.
 #
-# Usage: bench/bomb_bench.sh [--runs N] [--write] [OSTRINEL]
+# Usage: bench/bomb_bench.sh [--runs N] [--write] [--before OLD] [OSTRINEL]
 #   --runs N   runs of each command on each file (default 3); the table gives
 #              the median time and the largest peak memory
+#   --before OLD  also measures the program OLD (a build from before a change),
+#              once per command: it may take minutes a file
 #   --write    also put the table into bench/RESULTS.md, in place of its
 #              section "## Hostile files" (added at the end when there is none)
 #   OSTRINEL   the program (default: build/release/cli/ostrinel)
@@ -18,12 +20,15 @@ cd "$(dirname "$0")/.."
 
 runs=3
 write=0
+before=""
 program=build/release/cli/ostrinel
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=${2:?}; shift 2 ;;
     --write) write=1; shift ;;
-    -*) echo "usage: bench/bomb_bench.sh [--runs N] [--write] [OSTRINEL]" >&2; exit 2 ;;
+    --before) before=$(realpath "${2:?}"); shift 2 ;;
+    -*) echo "usage: bench/bomb_bench.sh [--runs N] [--write] [--before OLD] [OSTRINEL]" >&2
+        exit 2 ;;
     *) program=$1; shift ;;
   esac
 done
@@ -67,35 +72,53 @@ label() {
   esac
 }
 
+# Runs command (show or remove) of program on path runs times; prints "wall cpu
+# kilobytes status" of the median run (by wall time) with the largest peak memory,
+# and leaves the last run's standard error in $work/err.
+summary() {
+  local program=$1 command=$2 path=$3 runs=$4
+  local samples=$work/samples
+  : >"$samples"
+  for ((run = 1; run <= runs; run++)); do
+    if [ "$command" = show ]; then
+      measure "$program" show "$path" >>"$samples"
+    else
+      measure "$program" remove --all -o "$work/out.pdf" "$path" >>"$samples"
+      rm -f "$work/out.pdf"
+    fi
+  done
+  sort -n "$samples" | awk -v runs="$runs" '
+    { t[NR] = $1; c[NR] = $2; if ($3 > m) m = $3; s[NR] = $4 }
+    END { i = int((runs + 1) / 2); print t[i], c[i], m, s[i] }'
+}
+
+# "| time | processor time | memory |" cells of a summary.
+cells() {
+  echo "$1" | awk '{
+    shown = $4 == 124 ? "> 600 s" : sprintf("%.2f s", $1)
+    printf "%s | %.2f s | %.0f MB", shown, $2, $3 / 1024 }'
+}
+
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 table=$work/table
 {
-  echo "| file | size | command | time (median) | processor time | peak memory | exit status | message |"
-  echo "|---|---|---|---|---|---|---|---|"
+  if [ -n "$before" ]; then
+    echo "| file | size | command | before: time | before: processor | before: memory | time | processor time | peak memory | exit status | message |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|"
+  else
+    echo "| file | size | command | time | processor time | peak memory | exit status | message |"
+    echo "|---|---|---|---|---|---|---|---|"
+  fi
   for shape in $shapes; do
     path=$files/$shape.pdf
+    size=$(awk -v s="$(stat -c %s "$path")" 'BEGIN { printf "%.1f KB", s / 1000 }')
     for command in show remove; do
-      samples=$work/samples
-      : >"$samples"
-      for ((run = 1; run <= runs; run++)); do
-        if [ "$command" = show ]; then
-          measure "$program" show "$path" >>"$samples"
-        else
-          measure "$program" remove --all -o "$work/out.pdf" "$path" >>"$samples"
-          rm -f "$work/out.pdf"
-        fi
-      done
+      old=""
+      if [ -n "$before" ]; then old="$(cells "$(summary "$before" "$command" "$path" 1)") | "; fi
+      new=$(summary "$program" "$command" "$path" "$runs")
       message=$(head -n 1 "$work/err" | sed "s|$path: ||; s/|/\\\\|/g" | cut -c 1-90)
-      sort -n "$samples" | awk -v runs="$runs" -v name="$(label "$shape")" \
-        -v size="$(stat -c %s "$path")" -v command="$command" -v message="$message" '
-        { t[NR] = $1; c[NR] = $2; if ($3 > m) m = $3; s = $4 }
-        END {
-          i = int((runs + 1) / 2)
-          shown = s == 124 ? "> 600 s" : sprintf("%.2f s", t[i])
-          printf "| %s | %.1f KB | `%s` | %s | %.2f s | %.0f MB | %s | %s |\n", name,
-            size / 1000, command == "show" ? "show" : "remove --all", shown, c[i], m / 1024, s,
-            message
-        }' 
+      shown=$([ "$command" = show ] && echo show || echo "remove --all")
+      echo "| $(label "$shape") | $size | \`$shown\` | $old$(cells "$new") | ${new##* } | $message |"
     done
   done
 } >"$table"
@@ -110,7 +133,13 @@ if [ "$write" = 1 ]; then
     echo "command; median wall time and the processor time of that run, largest peak resident"
     echo "memory; $(nproc) cores, load average before: $load;"
     echo "$("$program" --version), release build). The files are made by"
-    echo "\`bench/generate_bomb_pdfs.cpp\`. Goal: at most 2 s and 256 MB each."
+    echo "\`bench/generate_bomb_pdfs.cpp\`. Goal: at most 2 s and 256 MB each. A file"
+    echo "refused at its budget costs the decoding of that budget (256 MiB for a small file):"
+    echo "runs of zeros, which zlib inflates slowest, take about 1.6 to 1.9 s of processor time."
+    if [ -n "$before" ]; then
+      echo "\"Before\" is one run of each command with $("$before" --version) as it was before"
+      echo "the decode budget (a build of the commit before it)."
+    fi
     echo
     cat "$table"
   } >"$section"
