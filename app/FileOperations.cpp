@@ -14,7 +14,8 @@ std::string Failure(const std::string& name, int error_number) {
   return "cannot write " + name + ": " + std::strerror(error_number);
 }
 
-// Writes all of text to fd, going on after a short write or an interrupted call.
+}  // namespace
+
 bool WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -25,8 +26,6 @@ bool WriteAll(int fd, const std::string& text) {
   }
   return true;
 }
-
-}  // namespace
 
 bool WriteTextFile(const std::string& text, const std::string& name, std::string* error) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

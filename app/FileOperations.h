@@ -5,6 +5,10 @@
 
 namespace ostrinel {
 
+// Writes all of text to the open file fd, going on after a short write or an
+// interrupted call; false with errno set when a write fails.
+bool WriteAll(int fd, const std::string& text);
+
 // Creates or truncates the file `name` and writes the bytes of text, nothing added.
 // False, with *error naming the file and the reason, when that fails.
 bool WriteTextFile(const std::string& text, const std::string& name, std::string* error);

@@ -6,25 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "FileOperations.h"
 #include "FullViewFolder.h"
 #include "MetadataWorkflow.h"
 
 namespace ostrinel {
-namespace {
-
-// Writes all of text to fd; false with errno set when a write fails.
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool WriteFullViewFile(const std::string& folder, const std::string& text, std::string* path,
                        std::string* error) {

@@ -169,6 +169,16 @@ TInflateStream::~TInflateStream() {
   if (ready_) inflateEnd(stream_.get());
 }
 
+// Hands zlib the next slice of input after *consumed bytes (at most what
+// avail_in can count), when any is left.
+static void FeedNextSlice(z_stream& stream, std::string_view input, size_t* consumed) {
+  if (*consumed >= input.size()) return;
+  const size_t slice = std::min(input.size() - *consumed, kMaxZlibSlice);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data() + *consumed));
+  stream.avail_in = static_cast<uInt>(slice);
+  *consumed += slice;
+}
+
 // Each pass gives zlib a whole empty piece, so zlib makes progress on every
 // pass (a Z_BUF_ERROR with input left cannot occur, and ends the data as
 // damaged should it). Once input is used up, inflating goes on while the
@@ -179,12 +189,7 @@ TInflateStream::TResult TInflateStream::Push(std::string_view input, const TOutp
   size_t consumed = 0;
   bool full = false;
   for (;;) {
-    if (stream.avail_in == 0 && consumed < input.size()) {
-      const size_t slice = std::min(input.size() - consumed, kMaxZlibSlice);
-      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data() + consumed));
-      stream.avail_in = static_cast<uInt>(slice);
-      consumed += slice;
-    }
+    if (stream.avail_in == 0) FeedNextSlice(stream, input, &consumed);
     if (stream.avail_in == 0 && !full) return TResult::kMore;
     stream.next_out = reinterpret_cast<Bytef*>(piece_.get());
     stream.avail_out = static_cast<uInt>(kInflatePieceBytes);
@@ -225,12 +230,7 @@ bool TDeflateStream::Run(std::string_view input, int flush) {
   z_stream& stream = *stream_;
   size_t consumed = 0;
   for (;;) {
-    if (stream.avail_in == 0 && consumed < input.size()) {
-      const size_t slice = std::min(input.size() - consumed, kMaxZlibSlice);
-      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data() + consumed));
-      stream.avail_in = static_cast<uInt>(slice);
-      consumed += slice;
-    }
+    if (stream.avail_in == 0) FeedNextSlice(stream, input, &consumed);
     const bool last = consumed == input.size();
     const size_t old = out_.size();
     out_.resize(old + kInflatePieceBytes);
