@@ -1,6 +1,7 @@
 #include "PasswordSource.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "TerminalText.h"
+#include "support/VovovODEStopRequest.h"
 
 namespace ostrinel {
 namespace {
@@ -70,25 +72,35 @@ constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
 termios g_saved_terminal{};
 struct sigaction g_previous[std::size(kEndingSignals)];
 volatile std::sig_atomic_t g_echo_off = 0;
+// The write end of the question's wake-up pipe, -1 when no question waits.
+volatile std::sig_atomic_t g_wake_fd = -1;
 
 // Restores the terminal (what it had typed is dropped, so it cannot reach the shell),
-// puts back the handler the signal had before and sends the signal again, to take its
-// course once this handler returns. Calls only async-signal-safe functions.
+// wakes the question's wait, puts back the handler the signal had before and sends
+// the signal again, to take its course once this handler returns. Calls only
+// async-signal-safe functions.
 extern "C" void RestoreTerminalAndResend(int signal) {
+  const int saved_errno = errno;
   if (g_echo_off != 0) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_terminal);
   g_echo_off = 0;
+  if (g_wake_fd >= 0) (void)!::write(g_wake_fd, "", 1);
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     if (kEndingSignals[i] == signal) ::sigaction(signal, &g_previous[i], nullptr);
   }
   ::raise(signal);
+  errno = saved_errno;
 }
 
 // Echo of the terminal on standard input off for the life of the object, restored
 // after on every way out: the end of the scope, an exception, and a signal that ends
 // the program (Ctrl-C at the question). A signal the program ignores stays ignored.
+// Such a signal also writes to a pipe, whose read end WakeFd() gives: a wait that
+// watches it ends whenever the signal came, before the wait began included.
 class TEchoOff {
  public:
   TEchoOff() {
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+    g_wake_fd = wake_[1];
     if (::tcgetattr(STDIN_FILENO, &g_saved_terminal) != 0) return;
     termios quiet = g_saved_terminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -108,13 +120,44 @@ class TEchoOff {
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
       ::sigaction(kEndingSignals[i], &g_previous[i], nullptr);
     }
+    g_wake_fd = -1;
+    for (const int fd : wake_) {
+      if (fd >= 0) ::close(fd);
+    }
   }
   TEchoOff(const TEchoOff&) = delete;
   TEchoOff& operator=(const TEchoOff&) = delete;
 
+  int WakeFd() const { return wake_[0]; }
+
  private:
   bool active_ = false;
+  int wake_[2] = {-1, -1};
 };
+
+// The first line typed on standard input, as FirstLine; nothing once a stop was asked
+// for or a signal wrote to wake_fd. Each byte is waited for with poll, so that a
+// signal that came just before the wait still ends it.
+bool FirstLineOfTerminal(int wake_fd, std::string* line) {
+  return FirstLineOf(
+      [wake_fd]() -> std::optional<char> {
+        for (;;) {
+          if (StopRequested()) return std::nullopt;
+          pollfd ready[] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+          const int count = wake_fd >= 0 ? 2 : 1;
+          if (::poll(ready, count, -1) < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+          }
+          if (count == 2 && ready[1].revents != 0) return std::nullopt;
+          char c = 0;
+          const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+          if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+          return got == 1 ? std::optional<char>(c) : std::nullopt;
+        }
+      },
+      line);
+}
 
 }  // namespace
 
@@ -135,7 +178,7 @@ WorkflowView::PasswordAnswer TerminalPasswordSource::Next(const std::string& nam
     TEchoOff quiet;
     std::cerr << (again ? "Wrong password. " : "") << "Password for " << TerminalText(name) << ": "
               << std::flush;
-    read = FirstLine(std::cin, password);
+    read = FirstLineOfTerminal(quiet.WakeFd(), password);
   }
   std::cerr << '\n';
   if (!read || password->empty()) return WorkflowView::PasswordAnswer::kUnavailable;
