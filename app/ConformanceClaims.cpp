@@ -1,7 +1,9 @@
 #include "ConformanceClaims.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "CleanXmpText.h"
 #include "TrimControls.h"
@@ -13,8 +15,10 @@ namespace ostrinel {
 namespace {
 
 constexpr std::string_view kRdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+constexpr std::string_view kPdfaNamespace = "http://www.aiim.org/pdfa/ns/id/";
 
-// A claim's schema: its namespace, the prefix written, and the properties it holds.
+// A claim's namespace, the prefix written, and the properties that claim; every
+// property of the namespace when none are named.
 struct ClaimSchema {
   std::string_view uri;
   std::string_view prefix;
@@ -22,53 +26,74 @@ struct ClaimSchema {
 };
 
 const ClaimSchema kSchemas[] = {
-    {"http://www.aiim.org/pdfa/ns/id/", "pdfaid", {"part", "conformance", "amd", "rev"}},
-    {"http://www.aiim.org/pdfua/ns/id/", "pdfuaid", {"part", "amd", "rev"}},
+    {kPdfaNamespace, "pdfaid", {}},
+    {"http://www.aiim.org/pdfua/ns/id/", "pdfuaid", {}},
+    {"http://www.npes.org/pdfx/ns/id/", "pdfxid", {"GTS_PDFXVersion"}},
 };
 
-// Claims are short identifiers ("1", "B", "2005"); a longer value is no claim to copy.
+// Claims are short identifiers ("1", "B", "2005", "PDF/X-1a:2001"); a longer value is
+// no claim to copy.
 constexpr std::size_t kMaxClaimBytes = 32;
+// The identification namespaces define five properties or fewer; a packet that names
+// more in one of them is cut there, so a hostile packet cannot grow the new one.
+constexpr std::size_t kMaxClaimsPerSchema = 8;
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+const std::string_view kInformationClaimKeys[] = {"GTS_PDFXVersion", "GTS_PDFXConformance",
+                                                  "Trapped"};
+
+// The names /Trapped may have, which the engine writes back as they are.
+bool IsTrappedName(std::string_view value) {
+  return value == "/True" || value == "/False" || value == "/Unknown";
 }
 
-// The property's value in a description: as an attribute or as an element of text.
-std::optional<std::string> PropertyValue(const XmlNode& description, std::string_view uri,
-                                         std::string_view name) {
-  if (std::optional<std::string> value = description.Attribute(uri, name)) return value;
-  for (const XmlNode& child : description.Children()) {
-    if (child.IsElement() && child.NamespaceUri() == uri && child.LocalName() == name) {
-      return child.Text();
-    }
-  }
-  return std::nullopt;
+bool IsClaimProperty(const ClaimSchema& schema, std::string_view name) {
+  return schema.properties.empty() || std::find(schema.properties.begin(), schema.properties.end(),
+                                                name) != schema.properties.end();
 }
 
-// " prefix:name="value"" for each property of schema that the descriptions hold.
-std::string SchemaAttributes(const std::vector<XmlNode>& descriptions, const ClaimSchema& schema) {
-  std::string attributes;
-  for (std::string_view name : schema.properties) {
-    for (const XmlNode& description : descriptions) {
-      const std::optional<std::string> value = PropertyValue(description, schema.uri, name);
-      if (!value) continue;
-      const std::string_view trimmed = TrimControls(*value);
-      if (trimmed.empty() || trimmed.size() > kMaxClaimBytes) continue;
-      attributes += " " + std::string(schema.prefix) + ":" + std::string(name) + "=\"" +
-                    Escaped(trimmed) + "\"";
-      break;
+bool Taken(const std::vector<XmpProperty>& claims, const ClaimSchema& schema,
+           std::string_view name) {
+  return std::any_of(claims.begin(), claims.end(), [&](const XmpProperty& claim) {
+    return claim.namespace_uri == schema.uri && claim.name == name;
+  });
+}
+
+// Adds name = value to claims when it is a claim of schema not taken yet.
+void Offer(const ClaimSchema& schema, const std::string& name, const std::string& value,
+           std::size_t* count, std::vector<XmpProperty>* claims) {
+  const std::string_view trimmed = TrimControls(value);
+  if (*count >= kMaxClaimsPerSchema || !IsClaimProperty(schema, name) || trimmed.empty() ||
+      trimmed.size() > kMaxClaimBytes || Taken(*claims, schema, name)) {
+    return;
+  }
+  claims->push_back({std::string(schema.uri), std::string(schema.prefix), name,
+                     std::string(trimmed), XmpProperty::Form::kText});
+  ++*count;
+}
+
+// An element that holds text only: a simple property written as an element.
+bool IsSimpleElement(const XmlNode& node) {
+  const std::vector<XmlNode> children = node.Children();
+  return std::none_of(children.begin(), children.end(),
+                      [](const XmlNode& child) { return child.IsElement(); });
+}
+
+// The claims of schema that the descriptions hold, as attributes or as elements.
+void AddClaims(const std::vector<XmlNode>& descriptions, const ClaimSchema& schema,
+               std::vector<XmpProperty>* claims) {
+  std::size_t count = 0;
+  for (const XmlNode& description : descriptions) {
+    for (const XmlAttribute& attribute : description.Attributes()) {
+      if (attribute.namespace_uri != schema.uri) continue;
+      Offer(schema, attribute.local_name, attribute.value, &count, claims);
+    }
+    for (const XmlNode& child : description.Children()) {
+      if (!child.IsElement() || child.NamespaceUri() != schema.uri || !IsSimpleElement(child)) {
+        continue;
+      }
+      Offer(schema, child.LocalName(), child.Text(), &count, claims);
     }
   }
-  return attributes;
 }
 
 std::vector<XmlNode> Descriptions(const XmlNode& root) {
@@ -90,25 +115,50 @@ std::vector<XmlNode> Descriptions(const XmlNode& root) {
 
 }  // namespace
 
-std::string ConformanceClaimsPacket(std::string_view packet) {
+std::vector<XmpProperty> ConformanceClaims(std::string_view packet) {
   const std::string text = CleanXmpText(packet);
   const std::string_view body = PacketBody(text);
   const XmlEncoding encoding = IsValidUtf8(body) ? XmlEncoding::kUtf8 : XmlEncoding::kLatin1;
   const std::unique_ptr<XmlDocument> document = XmlDocument::Parse(body, encoding, nullptr);
-  if (document == nullptr || !document->DocumentElement()) return std::string();
+  std::vector<XmpProperty> claims;
+  if (document == nullptr || !document->DocumentElement()) return claims;
   const std::vector<XmlNode> descriptions = Descriptions(document->DocumentElement());
-  std::string claims;
-  for (const ClaimSchema& schema : kSchemas) {
-    const std::string attributes = SchemaAttributes(descriptions, schema);
-    if (attributes.empty()) continue;
-    claims += "  <rdf:Description rdf:about=\"\" xmlns:" + std::string(schema.prefix) + "=\"" +
-              std::string(schema.uri) + "\"" + attributes + "/>\n";
+  for (const ClaimSchema& schema : kSchemas) AddClaims(descriptions, schema, &claims);
+  return claims;
+}
+
+bool ClaimsPdfA(const std::vector<XmpProperty>& claims) {
+  return std::any_of(claims.begin(), claims.end(), [](const XmpProperty& claim) {
+    return claim.namespace_uri == kPdfaNamespace && claim.name == "part";
+  });
+}
+
+std::string ConformanceClaimsPacket(std::string_view packet) {
+  return WriteXmpPacket(ConformanceClaims(packet));
+}
+
+std::vector<InformationEntry> InformationClaims(const std::vector<InformationEntry>& information,
+                                                const std::vector<XmpProperty>& claims) {
+  std::vector<InformationEntry> kept;
+  std::copy_if(information.begin(), information.end(), std::back_inserter(kept),
+               IsInformationClaim);
+  const auto version = [](std::string_view name) { return name == "GTS_PDFXVersion"; };
+  const bool pdfx =
+      std::any_of(kept.begin(), kept.end(),
+                  [&](const InformationEntry& entry) { return version(entry.key); }) ||
+      std::any_of(claims.begin(), claims.end(),
+                  [&](const XmpProperty& claim) { return version(claim.name); });
+  if (!pdfx) {
+    std::erase_if(kept, [](const InformationEntry& entry) { return entry.key == "Trapped"; });
   }
-  if (claims.empty()) return std::string();
-  return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-         " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n" +
-         claims + " </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+  return kept;
+}
+
+bool IsInformationClaim(const InformationEntry& entry) {
+  const bool key = std::find(std::begin(kInformationClaimKeys), std::end(kInformationClaimKeys),
+                             entry.key) != std::end(kInformationClaimKeys);
+  const bool form = entry.is_text || (entry.key == "Trapped" && IsTrappedName(entry.value));
+  return key && form && !entry.value.empty() && entry.value.size() <= kMaxClaimBytes;
 }
 
 }  // namespace ostrinel

@@ -13,6 +13,7 @@ namespace {
 Removal RemovalOf(const std::string& kind, const std::string& detail) {
   if (kind == "document-id" && detail.ends_with(kNotChangedDetail)) return Removal::kNever;
   if (IsDroppedByRewrite(kind)) return Removal::kByRewrite;
+  if (IsRemovedWithAttachments(kind)) return Removal::kWithAttachments;
   const TPDFMetadataKind* found = FindMetadataKind(kind);
   return found != nullptr && found->Remove != nullptr ? Removal::kWithAll : Removal::kNever;
 }
@@ -60,8 +61,16 @@ std::vector<InformationEntry> EngineAdapter::GetInformation() {
   return entries;
 }
 
+int EngineAdapter::SetInformationEntry(const InformationEntry& entry) {
+  return engine_->SetInformationEntry({entry.key, entry.value, entry.is_text});
+}
+
 int EngineAdapter::RemoveAllMetadata() {
   return engine_->RemoveAllMetadata();
+}
+
+int EngineAdapter::RemoveAttachments() {
+  return engine_->RemoveAttachments();
 }
 
 int EngineAdapter::SaveToFile(const std::string& name, const SaveOptions& options) {

@@ -25,7 +25,9 @@ class EngineAdapter final : public MetadataEngine {
   int SetXMPMetadata(const std::string& text) override;
   std::vector<MetadataFinding> ListFindings() override;
   std::vector<InformationEntry> GetInformation() override;
+  int SetInformationEntry(const InformationEntry& entry) override;
   int RemoveAllMetadata() override;
+  int RemoveAttachments() override;
   int SaveToFile(const std::string& name, const SaveOptions& options) override;
   bool LastSaveKeptOwner() override;
   // Frees every loaded document; the facade's blank document stays selected.

@@ -8,6 +8,7 @@ namespace ostrinel {
 // What takes a piece of metadata out of a file.
 enum class Removal {
   kWithAll,    // removing everything (RemoveAllMetadata) removes it
+  kWithAttachments,  // removing the attachments themselves (RemoveAttachments) removes it
   kByRewrite,  // every rewrite of the file leaves it behind
   kNever,      // reported only
 };
@@ -71,11 +72,20 @@ class MetadataEngine {
 
   // The selected document's information dictionary, entry by entry in its order.
   virtual std::vector<InformationEntry> GetInformation() = 0;
+  // Sets the selected document's information entry entry.key to entry.value, making
+  // the dictionary when it has none: a text entry as a text string, any other as the
+  // name its value writes ("/True"). 1 when done; 0 when the document cannot be changed
+  // or the value is neither text nor a name.
+  virtual int SetInformationEntry(const InformationEntry& entry) = 0;
 
   // Removes from the selected document every kind of metadata the engine can remove
   // (the XMP packet and the information dictionary among them). 1 when done; 0 when
   // the document cannot be changed or some kind could not be removed.
   virtual int RemoveAllMetadata() = 0;
+  // Removes the selected document's attachments: the embedded files and what points
+  // at them. 1 when done; 0 when the document cannot be changed (or the engine
+  // cannot remove them).
+  virtual int RemoveAttachments() { return 0; }
 
   // Writes the selected document in full to the file name, as options say. 1 when
   // written (and, when asked, verified), else 0; on 0 the file named name is as it

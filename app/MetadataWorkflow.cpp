@@ -1,6 +1,7 @@
 #include "MetadataWorkflow.h"
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 #include <utility>
 
@@ -8,6 +9,8 @@
 #include "ConformanceClaims.h"
 #include "ExtendedAttributes.h"
 #include "FileOperations.h"
+#include "KeptClaims.h"
+#include "PdfDateStamp.h"
 
 namespace ostrinel {
 namespace {
@@ -21,12 +24,29 @@ bool IsPdfName(const std::string& name) {
   return extension == "pdf";
 }
 
+// The places of the attachments a remove takes out: what else is found there (the
+// attachment's own dates) goes with them.
+std::vector<std::string> AttachmentPlaces(const std::vector<MetadataFinding>& found,
+                                          const RemoveRequest& request) {
+  std::vector<std::string> places;
+  for (const MetadataFinding& finding : found) {
+    if (request.attachments && finding.removal == Removal::kWithAttachments) {
+      places.push_back(finding.where);
+    }
+  }
+  return places;
+}
+
 // Sorts found into what the remove takes away and what it leaves. The catalog packet
 // always goes (replaced by the claims, if any); what every rewrite drops goes too.
-void SplitFindings(const std::vector<MetadataFinding>& found, bool all, RemoveReport* report) {
+void SplitFindings(const std::vector<MetadataFinding>& found, const RemoveRequest& request,
+                   RemoveReport* report) {
+  const std::vector<std::string> attachments = AttachmentPlaces(found, request);
   for (const MetadataFinding& finding : found) {
-    const bool goes = finding.kind == "xmp" || finding.removal == Removal::kByRewrite ||
-                      (all && finding.removal == Removal::kWithAll);
+    const bool goes =
+        finding.kind == "xmp" || finding.removal == Removal::kByRewrite ||
+        (request.all && finding.removal == Removal::kWithAll) ||
+        std::find(attachments.begin(), attachments.end(), finding.where) != attachments.end();
     (goes ? report->removed : report->left).push_back(finding);
   }
 }
@@ -41,6 +61,37 @@ bool HasSignature(const std::vector<MetadataFinding>& findings) {
                      [](const MetadataFinding& finding) { return finding.kind == "signature"; });
 }
 
+// What the remove writes back so that the file keeps its claims. The dictionary is read
+// only when a --all remove takes it or a PDF/A packet must agree with it.
+KeptClaims ClaimsToKeep(MetadataEngine& engine, const std::string& packet, bool all) {
+  const std::vector<XmpProperty> claims = ConformanceClaims(packet);
+  std::vector<InformationEntry> information;
+  if (all || ClaimsPdfA(claims)) information = engine.GetInformation();
+  return KeepClaims(claims, information, all, PdfDateStamp(std::time(nullptr)));
+}
+
+// The information findings of the entries the remove sets back stay in the file, and no
+// remove takes them.
+void KeepInformationFindings(const KeptClaims& kept, RemoveReport* report) {
+  std::vector<MetadataFinding> removed;
+  for (MetadataFinding& finding : report->removed) {
+    const bool set = finding.kind == "info" &&
+                     std::any_of(kept.information.begin(), kept.information.end(),
+                                 [&](const InformationEntry& entry) {
+                                   return finding.detail.starts_with(entry.key + ": ");
+                                 });
+    if (set) finding.removal = Removal::kNever;
+    (set ? report->left : removed).push_back(std::move(finding));
+  }
+  report->removed = std::move(removed);
+}
+
+bool SetInformation(MetadataEngine& engine, const std::vector<InformationEntry>& entries) {
+  return std::all_of(entries.begin(), entries.end(), [&](const InformationEntry& entry) {
+    return engine.SetInformationEntry(entry) == 1;
+  });
+}
+
 // The kinds that the written file must not hold: those the engine removed wholly. A
 // claims packet is checked as the packet itself, which must be the one written.
 std::vector<std::string> AbsentKinds(const RemoveReport& report) {
@@ -49,8 +100,9 @@ std::vector<std::string> AbsentKinds(const RemoveReport& report) {
   if (report.claims_kept) kept.push_back("xmp");
   std::vector<std::string> absent;
   for (const MetadataFinding& finding : report.removed) {
-    if (finding.removal != Removal::kWithAll || Contains(kept, finding.kind) ||
-        Contains(absent, finding.kind)) {
+    const bool removedWholly =
+        finding.removal == Removal::kWithAll || finding.removal == Removal::kWithAttachments;
+    if (!removedWholly || Contains(kept, finding.kind) || Contains(absent, finding.kind)) {
       continue;
     }
     absent.push_back(finding.kind);
@@ -244,18 +296,25 @@ bool MetadataWorkflow::RemoveFromLoaded(const std::string& name, const RemoveReq
     if (engine_->LastFailure().empty()) report->notes.emplace_back(kXmpTooLargeMessage);
     return false;
   }
-  const std::string claims = ConformanceClaimsPacket(packet);
   std::vector<MetadataFinding> found = engine_->ListFindings();
+  if (!engine_->LastFailure().empty()) return false;
+  const KeptClaims kept = ClaimsToKeep(*engine_, packet, request.all);
   if (!engine_->LastFailure().empty()) return false;
   for (MetadataFinding& finding : ListExtendedAttributes(name)) found.push_back(finding);
   report->refused_signed = !request.break_signatures && HasSignature(found);
   if (report->refused_signed) return false;
   report->all = request.all;
-  report->claims_kept = !claims.empty();
-  SplitFindings(found, request.all, report);
-  if (!request.all) return engine_->SetXMPMetadata(claims) == 1;
+  report->claims_kept = !kept.packet.empty();
+  report->mod_date_set = !request.all && !kept.information.empty();
+  SplitFindings(found, request, report);
+  KeepInformationFindings(kept, report);
+  if (request.attachments && engine_->RemoveAttachments() != 1) return false;
+  if (!request.all) {
+    return engine_->SetXMPMetadata(kept.packet) == 1 && SetInformation(*engine_, kept.information);
+  }
   if (engine_->RemoveAllMetadata() != 1) return false;
-  return claims.empty() || engine_->SetXMPMetadata(claims) == 1;
+  return (kept.packet.empty() || engine_->SetXMPMetadata(kept.packet) == 1) &&
+         SetInformation(*engine_, kept.information);
 }
 
 bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::string& output,
@@ -271,7 +330,7 @@ bool MetadataWorkflow::ClearXmpAndSave(const std::string& name, const std::strin
   if (answer == 1 && password_outcome_ == PasswordOutcome::kNone &&
       RemoveFromLoaded(name, request, report)) {
     SaveOptions options;
-    options.stamp_mod_date = !request.all;
+    options.stamp_mod_date = !request.all && !report->mod_date_set;
     options.verify = true;
     options.absent_kinds = AbsentKinds(*report);
     options.refuse_link_target = request.refuse_link_output;

@@ -94,12 +94,13 @@ class MetadataWorkflow : private SummaryView {
   void HandleDroppedFiles(const std::vector<std::string>& names);
 
   // Empties the XMP metadata of the current file (with request.all, removes every kind
-  // of metadata the engine can remove, the information dictionary among them) and
-  // writes the file over itself, or to output when that is not empty. A packet that
-  // claims PDF/A or PDF/UA is replaced by one holding only those claims. The written
-  // file is loaded again and must pass the check before it takes the place of the
-  // target. On success the summary rows are deleted and there is no current file any
-  // more; LastRemoveReport tells what went and what stayed.
+  // of metadata the engine can remove, the information dictionary among them; with
+  // request.attachments, the attachments too) and writes the file over itself, or to
+  // output when that is not empty. A packet that claims PDF/A or PDF/UA is replaced by
+  // one holding only those claims. The written file is loaded again and must pass the
+  // check before it takes the place of the target. On success the summary rows are
+  // deleted and there is no current file any more; LastRemoveReport tells what went
+  // and what stayed.
   RemoveOutcome RemoveMetadata(const std::string& output = std::string(),
                                const RemoveRequest& request = RemoveRequest());
 

@@ -18,11 +18,12 @@ std::string Format(const char* layout, const DateTime& t) {
 }
 
 // "Z", or "+HH'mm'" / "-HH'mm'" with the minutes and apostrophes optional; false when
-// malformed. offset is east of UTC.
-bool ReadZone(DateFields& fields, bool* has_zone, int* offset) {
+// malformed.
+bool ReadZone(DateFields& fields, PdfDateParts* parts) {
   if (fields.AtEnd()) return true;
-  *has_zone = true;
+  parts->has_zone = true;
   if (fields.Take('Z')) {
+    parts->zone_is_z = true;
     fields.Take('\'');  // "Z'" and "Z00'00'" are seen in the wild
     int ignored = 0;
     if (fields.Number(2, 0, 0, &ignored)) {
@@ -37,7 +38,7 @@ bool ReadZone(DateFields& fields, bool* has_zone, int* offset) {
   if (!fields.Number(2, 0, 23, &hours)) return false;
   fields.Take('\'');
   if (fields.Number(2, 0, 59, &minutes)) fields.Take('\'');
-  *offset = (east ? 1 : -1) * (hours * 60 + minutes);
+  parts->offset_minutes = (east ? 1 : -1) * (hours * 60 + minutes);
   return fields.AtEnd();
 }
 
@@ -60,25 +61,40 @@ std::optional<std::string> Converted(const DateTime& wall, int offset_minutes) {
 
 }  // namespace
 
-std::optional<std::string> ParsePdfDate(std::string_view value) {
+std::optional<PdfDateParts> ReadPdfDate(std::string_view value) {
   std::string_view text = TrimControls(value);
   if (text.starts_with("D:")) text.remove_prefix(2);
   DateFields fields(text);
-  DateTime t;
+  PdfDateParts parts;
+  DateTime& t = parts.wall;
   if (!fields.Number(4, 0, 9999, &t.year)) return std::nullopt;
-  if (fields.AtEnd()) return Format("%04d", t);
+  if (fields.AtEnd()) return parts;
   if (!fields.Number(2, 1, 12, &t.month)) return std::nullopt;
-  if (fields.AtEnd()) return Format("%04d-%02d", t);
+  parts.fields = 2;
+  if (fields.AtEnd()) return parts;
   if (!fields.Number(2, 1, DaysInMonth(t.year, t.month), &t.day)) return std::nullopt;
-  if (fields.AtEnd()) return Format("%04d-%02d-%02d", t);
+  parts.fields = 3;
+  if (fields.AtEnd()) return parts;
   // Hours, minutes and seconds: each may be the last field given.
   if (!fields.Number(2, 0, 23, &t.hour)) return std::nullopt;
-  if (fields.Number(2, 0, 59, &t.minute)) fields.Number(2, 0, 59, &t.second);
-  bool has_zone = false;
-  int offset = 0;
-  if (!ReadZone(fields, &has_zone, &offset)) return std::nullopt;
-  if (!has_zone) return Format("%04d-%02d-%02d %02d:%02d:%02d", t);
-  return Converted(t, offset);
+  parts.fields = 4;
+  if (fields.Number(2, 0, 59, &t.minute)) {
+    parts.fields = 5;
+    if (fields.Number(2, 0, 59, &t.second)) parts.fields = 6;
+  }
+  if (!ReadZone(fields, &parts)) return std::nullopt;
+  return parts;
+}
+
+std::optional<std::string> ParsePdfDate(std::string_view value) {
+  const std::optional<PdfDateParts> parts = ReadPdfDate(value);
+  if (!parts) return std::nullopt;
+  const DateTime& t = parts->wall;
+  if (parts->fields == 1) return Format("%04d", t);
+  if (parts->fields == 2) return Format("%04d-%02d", t);
+  if (parts->fields == 3) return Format("%04d-%02d-%02d", t);
+  if (!parts->has_zone) return Format("%04d-%02d-%02d %02d:%02d:%02d", t);
+  return Converted(t, parts->offset_minutes);
 }
 
 }  // namespace ostrinel

@@ -4,7 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "LocalTime.h"
+
 namespace ostrinel {
+
+// The fields of a PDF date as written, before any conversion.
+struct PdfDateParts {
+  DateTime wall;       // the fields given; those left off keep DateTime's defaults
+  int fields = 1;      // how many were given: 1 (the year only) to 6 (to the second)
+  bool has_zone = false;
+  bool zone_is_z = false;  // the zone was written "Z" (with or without a zero offset)
+  int offset_minutes = 0;  // east of UTC
+};
+
+// Reads a PDF date as ParsePdfDate does; nothing when value is no such date.
+std::optional<PdfDateParts> ReadPdfDate(std::string_view value);
 
 // Reads a PDF date, "D:YYYYMMDDHHmmSSOHH'mm'" or any of its shortened forms (every
 // field after the year may be left off from the right; the "D:" prefix and the

@@ -17,6 +17,9 @@ struct RemoveRequest {
   // A digitally signed file is cleaned all the same, its signatures broken; without
   // it such a file is refused.
   bool break_signatures = false;
+  // The attachments themselves go too (their bytes, and what points at them); without
+  // it they stay, with --all only their own dates taken out.
+  bool attachments = false;
 };
 
 // What a remove took away (or, dry, would take) and what it left.
@@ -26,9 +29,13 @@ struct RemoveReport {
   std::vector<MetadataFinding> removed;
   // The findings of the source that stay in the written file.
   std::vector<MetadataFinding> left;
-  // The source claimed PDF/A or PDF/UA; the written file holds a packet with only those
-  // claims in place of the removed one.
+  // The source's packet claimed PDF/A, PDF/UA or PDF/X; the written file holds a packet
+  // with only those claims (and, for PDF/A, what agrees with the information kept) in
+  // place of the removed one.
   bool claims_kept = false;
+  // The remove set /ModDate itself, to the moment the kept PDF/A packet names; the save
+  // stamps no other.
+  bool mod_date_set = false;
   // The file is digitally signed and the request did not allow breaking its
   // signatures: nothing was removed.
   bool refused_signed = false;

@@ -73,6 +73,18 @@ std::optional<std::string> XmlNode::Attribute(std::string_view namespace_uri,
   return TakeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute)));
 }
 
+std::vector<XmlAttribute> XmlNode::Attributes() const {
+  std::vector<XmlAttribute> attributes;
+  if (!IsElement()) return attributes;
+  for (xmlAttrPtr attribute = node_->properties; attribute != nullptr;
+       attribute = attribute->next) {
+    attributes.push_back({attribute->ns != nullptr ? FromXml(attribute->ns->href) : std::string(),
+                          FromXml(attribute->name),
+                          TakeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute)))});
+  }
+  return attributes;
+}
+
 std::string XmlNode::Text() const {
   return node_ != nullptr ? TakeXml(xmlNodeGetContent(node_)) : std::string();
 }

@@ -9,6 +9,13 @@ struct _xmlNode;
 
 namespace ostrinel {
 
+// One attribute of an element, namespace declarations not included.
+struct XmlAttribute {
+  std::string namespace_uri;  // empty for an attribute in no namespace
+  std::string local_name;
+  std::string value;
+};
+
 // A node of an XmlDocument. A plain handle: it stays valid while the document that
 // gave it lives, and a default-constructed handle is null. All texts are UTF-8.
 class XmlNode {
@@ -36,6 +43,9 @@ class XmlNode {
   // an attribute in no namespace); nothing when the node has none.
   std::optional<std::string> Attribute(std::string_view namespace_uri,
                                        std::string_view local_name) const;
+
+  // An element's attributes in document order; empty for another node.
+  std::vector<XmlAttribute> Attributes() const;
 
   // A text node's characters; for an element, the characters of all text below it.
   std::string Text() const;

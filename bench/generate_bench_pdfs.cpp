@@ -12,10 +12,16 @@
 //   generate_bench_pdfs huge OUT         1,088 pages with a 4 MiB image each
 //                                        (4.25 GiB), the XMP packet last,
 //                                        past 4 GiB
+//   generate_bench_pdfs huge-streams OUT 17 pages, each with an unfiltered
+//                                        image of 256 MiB (4.25 GiB), the
+//                                        image data left as holes of the
+//                                        file, so it is made in an instant
 //
 // Every file has a catalog with an XMP packet (/Metadata) and a page tree.
 // The output is the same for the same arguments.
 #include <zlib.h>
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +42,9 @@ constexpr int kObjectsPerStream = 100;
 constexpr int kObjectsPerGroup = 1000;
 constexpr int kHugePages = 1088;
 constexpr size_t kImageBytes = 4 << 20;
+constexpr int kHugeStreamPages = 17;
+// An 8192 x 8192 CMYK image of 8 bits per component.
+constexpr uint64_t kHugeStreamBytes = uint64_t{256} << 20;
 
 // Deterministic pseudo-random numbers for the text of the pages.
 uint32_t NextRandom(uint32_t& state) {
@@ -135,6 +144,19 @@ class TWriter {
     }
     Put(text + "trailer\n<< /Size " + std::to_string(offsets_.size()) + " " + trailer +
         " >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n");
+  }
+  // A stream of size zero bytes that are not written: the file gets a hole.
+  void SparseStream(int number, const std::string& entries, uint64_t size) {
+    Note(number);
+    Put(std::to_string(number) + " 0 obj\n<< " + entries + " /Length " + std::to_string(size) +
+        " >>\nstream\n");
+    if (std::fflush(file_) != 0 ||
+        fseeko(file_, static_cast<off_t>(position_ + size), SEEK_SET) != 0) {
+      std::perror("generate_bench_pdfs");
+      std::exit(1);
+    }
+    position_ += size;
+    Put("\nendstream\nendobj\n");
   }
   uint64_t Position() const { return position_; }
   std::vector<uint64_t>& Offsets() { return offsets_; }
@@ -281,9 +303,31 @@ void Huge(const char* path) {
   out.FinishWithTable("/Root 1 0 R");
 }
 
+// Objects: 1 catalog, 2 page tree, 3 the pages' shared content, then per page
+// a page and its image, and the packet last.
+void HugeStreams(const char* path) {
+  TWriter out(path);
+  const int packet = 4 + 2 * kHugeStreamPages;
+  out.Object(1, "<< /Type /Catalog /Pages 2 0 R /Metadata " + std::to_string(packet) + " 0 R >>");
+  out.Object(2, "<< /Type /Pages /Count " + std::to_string(kHugeStreamPages) + " /Kids [ " +
+                    Kids(4, kHugeStreamPages, 2) + "] >>");
+  out.Stream(3, "", "q 612 0 0 792 0 0 cm /Im1 Do Q");
+  for (int i = 0; i < kHugeStreamPages; ++i) {
+    out.Object(4 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] /Resources << "
+                          "/XObject << /Im1 " +
+                              std::to_string(5 + 2 * i) + " 0 R >> >> /Contents 3 0 R >>");
+    out.SparseStream(5 + 2 * i,
+                     "/Type /XObject /Subtype /Image /Width 8192 /Height 8192 /ColorSpace "
+                     "/DeviceCMYK /BitsPerComponent 8",
+                     kHugeStreamBytes);
+  }
+  out.Stream(packet, "/Type /Metadata /Subtype /XML", Packet());
+  out.FinishWithTable("/Root 1 0 R");
+}
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: generate_bench_pdfs classic|objstm|huge OUT\n"
+               "usage: generate_bench_pdfs classic|objstm|huge|huge-streams OUT\n"
                "       generate_bench_pdfs objects COUNT OUT\n");
   return 2;
 }
@@ -297,6 +341,8 @@ int main(int argc, char** argv) {
     ObjectStreams(argv[2]);
   } else if (argc == 3 && std::strcmp(argv[1], "huge") == 0) {
     Huge(argv[2]);
+  } else if (argc == 3 && std::strcmp(argv[1], "huge-streams") == 0) {
+    HugeStreams(argv[2]);
   } else if (argc == 4 && std::strcmp(argv[1], "objects") == 0 && std::atoi(argv[2]) > 0) {
     ManyObjects(std::atoi(argv[2]), argv[3]);
   } else {

@@ -23,7 +23,8 @@ namespace {
 constexpr char kUsage[] =
     "Usage: ostrinel show [--json | --jsonl] [--xml] [PASSWORD OPTION] [BATCH OPTIONS]\n"
     "                     FILE...\n"
-    "       ostrinel remove [--all] [--dry-run] [-o OUT | --output-dir DIR] [--jsonl]\n"
+    "       ostrinel remove [--all] [--attachments] [--dry-run]\n"
+    "                       [-o OUT | --output-dir DIR] [--jsonl]\n"
     "                       [PASSWORD OPTION]\n"
     "                       [BATCH OPTIONS] FILE...\n"
     "       ostrinel --help | --version\n";
@@ -43,7 +44,10 @@ constexpr char kHelp[] =
     "  remove    empty the XMP metadata of each FILE, stamp /ModDate and write the\n"
     "            file over itself; what it leaves is named on standard error\n"
     "    --all     remove the document information dictionary and every other kind\n"
-    "              of metadata too (embedded files are reported, not removed)\n"
+    "              of metadata too, and give the file a new document ID (/ID);\n"
+    "              attachments keep their bytes and lose only their own dates\n"
+    "    --attachments  remove the attachments themselves: the embedded files,\n"
+    "              the file attachment annotations and the associated files (/AF)\n"
     "    --dry-run print what would be removed and left; write nothing\n"
     "    --break-signatures  clean a digitally signed file too; its signatures\n"
     "              no longer hold (with --all they are taken out). Without it a\n"
@@ -69,9 +73,11 @@ constexpr char kHelp[] =
     "                      show a progress bar on standard error, or not (default:\n"
     "                      when it is a terminal)\n"
     "\n"
-    "A packet that claims PDF/A or PDF/UA is replaced by one that holds only those\n"
-    "claims. Every written file is opened again and checked (it loads, has the same\n"
-    "pages and none of the removed metadata) before it replaces FILE.\n"
+    "A packet that claims PDF/A, PDF/UA or PDF/X is replaced by one that holds only\n"
+    "those claims (for PDF/A, also what agrees with the document information kept);\n"
+    "--all keeps only the PDF/X claims of the document information. Every written\n"
+    "file is opened again and checked (it loads, has the same pages and none of the\n"
+    "removed metadata) before it replaces FILE.\n"
     "\n"
     "Password options, for encrypted files (tried after the empty password):\n"
     "  --password PASSWORD   the user or owner password\n"
@@ -101,8 +107,15 @@ std::string LeftMessage(const RemoveReport& report) {
   const bool more = std::any_of(report.left.begin(), report.left.end(), [](const auto& finding) {
     return finding.removal == Removal::kWithAll;
   });
+  const auto attachments = std::count_if(
+      report.left.begin(), report.left.end(),
+      [](const auto& finding) { return finding.removal == Removal::kWithAttachments; });
   std::string text = "left: " + DescribeFindings(report.left);
+  if (more && attachments > 0) return text + "; use --all and --attachments to remove them";
   if (more) return text + "; use --all to remove " + (report.left.size() > 1 ? "them" : "it");
+  if (attachments > 0) {
+    return text + "; use --attachments to remove " + (attachments > 1 ? "them" : "it");
+  }
   return text + "; reported only, not removed";
 }
 
@@ -111,7 +124,7 @@ void PrintPlan(std::ostream& out, const RemoveReport& report) {
   for (const MetadataFinding& finding : report.removed) out << "  " << FormatFinding(finding) << '\n';
   if (!report.left.empty()) out << "Would leave:\n";
   for (const MetadataFinding& finding : report.left) out << "  " << FormatFinding(finding) << '\n';
-  if (report.claims_kept) out << "Would keep the PDF/A and PDF/UA claims in a new packet\n";
+  if (report.claims_kept) out << "Would keep the conformance claims in a new packet\n";
 }
 
 // The kinds a remove took away, each once.
@@ -240,6 +253,7 @@ FileReport PlanFile(const CliOptions& options, bool heading, const BatchFile& fi
   FileReport report;
   RemoveRequest request{options.all, true};
   request.break_signatures = options.break_signatures;
+  request.attachments = options.attachments;
   report.ok = worker.workflow.PlanRemove(file.name, request, &plan);
   if (!report.ok) return report;
   std::ostringstream out;
@@ -269,6 +283,7 @@ FileReport RemoveFile(const CliOptions& options, const BatchPlan& plan, std::siz
   FileReport report;
   RemoveRequest request{options.all, false};
   request.break_signatures = options.break_signatures;
+  request.attachments = options.attachments;
   // The engine refuses a link that appeared below the output folder since its check.
   request.refuse_link_output = !plan.targets.empty();
   report.ok = !target.empty() &&

@@ -90,6 +90,8 @@ bool ParseCommandArguments(const std::vector<std::string>& args, CliOptions* opt
       options->dry_run = true;
     } else if (!show && arg == "--break-signatures") {
       options->break_signatures = true;
+    } else if (!show && arg == "--attachments") {
+      options->attachments = true;
     } else if (!show && IsOutputOption(arg)) {
       if (!TakeOutput(args, &i, options, error)) return false;
     } else if (TakeBatchOption(args, &i, !show, &options->batch, error)) {

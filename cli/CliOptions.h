@@ -17,6 +17,7 @@ struct CliOptions {
   bool all = false;      // remove: the information dictionary and every other kind too
   bool dry_run = false;  // remove: say what would go; write nothing
   bool break_signatures = false;  // remove: clean a signed file too, breaking its signatures
+  bool attachments = false;  // remove: the attachments themselves too
   // --password PASSWORD, or --password-file FILE ("-": standard input); at most one.
   bool password_given = false;
   std::string password;
@@ -27,7 +28,8 @@ struct CliOptions {
 
 // Reads the arguments after the program name:
 //   show [--json] [--xml] FILE...
-//   remove [--all] [--dry-run] [--break-signatures] [-o OUT | --output OUT] FILE...
+//   remove [--all] [--attachments] [--dry-run] [--break-signatures] [-o OUT | --output OUT]
+//          FILE...
 //   --help | -h                      --version
 // --password PASSWORD or --password-file FILE and the batch options of BatchOptions.h
 // after either command. Options may come

@@ -1,57 +1,72 @@
 #pragma once
 
+#include <QString>
 #include <QTreeWidget>
 #include <string>
 #include <vector>
 
-#include "MetadataWorkflow.h"
-#include "WorkflowView.h"
+#include "RemoveReport.h"
 
 namespace ostrinel {
 
-// The result list of a batch: when several files are opened at once (a drop, say),
-// one row per file with its status and, once removed, what was removed, instead of
-// only the last file's summary. The remove of such a batch cleans every file of it
-// that opened, one message at the end instead of one per file.
+// The result list of a batch: when several files are opened at once (a drop, a folder,
+// several files in the open dialog), one row per file: its name (the folder elided in
+// the middle, the whole path as the tooltip), its status in words, and once a remove
+// ran, what was removed and what was left. The window drives it; selecting a row asks
+// the window to show that file.
 class BatchResults : public QTreeWidget {
   Q_OBJECT
 
  public:
-  explicit BatchResults(QWidget* parent = nullptr);
-
-  // The window's view reports the open of a batch through these. The batch starts at
-  // file 1 of count; each file begins with its name; messages and the full view belong
-  // to the current file.
-  void FileNumber(int number, int count);
-  void FileStarted(const std::string& name);
-  void FileMessage(const std::string& text);
-  void FileShown(const std::string& full_view_path);
-  // An error that ended the batch at the current file.
-  void FileError(const std::string& text);
-  // The open of the batch has ended.
-  void BatchEnded();
-
-  // True when the last open took more than one file and they await a remove.
-  bool HoldsBatch() const { return entries_.size() > 1 && !removed_; }
-
-  // Removes what request asks for (the XMP metadata, or everything) from every file of
-  // the batch that opened, writing each over itself, with the wait window counting
-  // files; then shows one message: finished when every file was written, else the error
-  // message. Each row shows its outcome and what went.
-  void RemoveAll(MetadataWorkflow& workflow, WorkflowView& view, const RemoveRequest& request);
-
- private:
   struct Entry {
     std::string file;
     bool opened = false;
+    bool signed_file = false;  // its inventory lists a digital signature
+    bool cleaned = false;      // a remove of this batch wrote it
+    bool cleaned_all = false;  // ... with everything ticked
+    std::string reason;        // why it could not be read or cleaned
   };
 
-  void SetRow(std::size_t index, const QString& status, const QString& removed);
+  explicit BatchResults(QWidget* parent = nullptr);
+
+  // A new batch of files, none of them opened yet; Clear leaves no batch.
+  void Start(const std::vector<std::string>& files);
+  void Clear();
+
+  int Count() const { return static_cast<int>(entries_.size()); }
+  const Entry& At(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+  // True when the last open took more than one file: the remove works on all of them.
+  bool HoldsBatch() const { return entries_.size() > 1; }
+
+  // The open of file index ended.
+  void Opened(int index, bool signed_file);
+  void NotRead(int index, const std::string& reason);
+  // The outcome of a remove of file index. NeedsRemove: false when a remove of this
+  // batch already took what a remove with `all` takes.
+  bool NeedsRemove(int index, bool all) const;
+  void Cleaned(int index, const RemoveReport& report);
+  void NotCleaned(int index, const std::string& reason);
+  void KeptSigned(int index);
+  void AlreadyCleaned(int index);
+
+  // One line for the end of an open: "3 opened, 1 could not be read: NAME (reason)".
+  QString OpenSummary() const;
+  // One line for the end of a remove, counting each outcome of it.
+  QString RemoveSummary() const;
+
+ signals:
+  // The user selected the row of a file that opened.
+  void FileChosen(int index);
+
+ private:
+  enum class Outcome { kNone, kCleaned, kAlreadyCleaned, kNotCleaned, kKeptSigned };
+
+  void SetRow(int index, const QString& status, const QString& removed = QString(),
+              const QString& left = QString());
+  void SelectionChanged();
 
   std::vector<Entry> entries_;
-  bool opening_ = false;   // an open of files runs
-  bool removing_ = false;  // RemoveAll runs: its progress starts no batch
-  bool removed_ = false;
+  std::vector<Outcome> outcomes_;  // of the last remove, one per entry
 };
 
 }  // namespace ostrinel

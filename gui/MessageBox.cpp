@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <deque>
 
 #include "MetadataWorkflow.h"
@@ -32,13 +34,31 @@ QMessageBox::StandardButton MessageBox::ErrorReport(QWidget* parent, const QStri
   return Show(kErrorReport, parent, text);
 }
 
-QMessageBox::StandardButton MessageBox::Show(Kind kind, QWidget* parent, const QString& text) {
+bool MessageBox::Question(QWidget* parent, const QString& text, const QString& go) {
+  return Show(kQuestion, parent, text, go) == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton MessageBox::Show(Kind kind, QWidget* parent, const QString& text,
+                                             const QString& go) {
   AnswerHook& hook = Hook();
   if (!hook.pending.empty()) {
     const QMessageBox::StandardButton answer = hook.pending.front();
     hook.pending.pop_front();
-    hook.answered.push_back({kind, ApplicationTitle(), text});
+    QStringList windows_up;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible() && window->objectName() != QLatin1String("fmMain")) {
+        windows_up << window->objectName();
+      }
+    }
+    hook.answered.push_back({kind, ApplicationTitle(), text, windows_up});
     return answer;
+  }
+  if (kind == kQuestion) {
+    QMessageBox box(QMessageBox::Warning, ApplicationTitle(), text,
+                    QMessageBox::Yes | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Yes)->setText(go);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
   }
   QMessageBox box(kind == kErrorReport ? QMessageBox::Critical : QMessageBox::NoIcon,
                   ApplicationTitle(), text, QMessageBox::Ok, parent);

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabWidget>
 #include <utility>
 
+#include "BatchResults.h"
 #include "TFMAbout.h"
 #include "TWaitForm.h"
 #include "TfmMain.h"
@@ -45,23 +47,35 @@ void Screenshots::Start(std::vector<std::string> files) {
   });
 }
 
-// Runs in the event loop of the box.
+// Runs in the event loop of the box. The signed-file question is answered Cancel, so
+// the picture of it leaves the signed file as it was.
 void Screenshots::TakeMessageBox() {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (box == nullptr) return;
   ++boxes_;
   if (window_.WaitForm().isVisible() && boxes_ == 1) Take(window_.WaitForm(), "wait");
+  if (box->button(QMessageBox::Yes) != nullptr) {
+    Take(*box, QStringLiteral("signed-question"));
+    box->done(QMessageBox::Cancel);
+    return;
+  }
   Take(*box, QStringLiteral("message-%1").arg(boxes_));
   box->done(QMessageBox::Ok);
 }
 
+// The pages of the files opened, then their remove and its result list.
 void Screenshots::TakeWindows() {
   auto* pages = window_.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-  Settle();
-  Take(window_, "main-summary");
-  pages->setCurrentIndex(1);
-  Settle();
-  Take(window_, "main-full-metadata");
+  const struct {
+    int page;
+    const char* name;
+  } shots[] = {{0, "main-summary"}, {1, "main-full-metadata"}, {3, "main-everything-found"}};
+  for (const auto& shot : shots) {
+    pages->setCurrentIndex(shot.page);
+    Settle();
+    Take(window_, shot.name);
+  }
+  if (window_.findChild<BatchResults*>()->HoldsBatch()) TakeBatchRemove(*pages);
   pages->setCurrentIndex(0);
   TFMAbout about(&window_);
   about.show();
@@ -69,6 +83,16 @@ void Screenshots::TakeWindows() {
   Take(about, "about");
   about.close();
   QApplication::exit(failed_ ? 1 : 0);
+}
+
+// Only a batch is removed: the files of one are the copies the screenshot script makes.
+void Screenshots::TakeBatchRemove(QTabWidget& pages) {
+  box_watch_.start();
+  window_.findChild<QPushButton*>(QStringLiteral("btnSaveChecked"))->click();
+  box_watch_.stop();
+  pages.setCurrentIndex(4);
+  Settle();
+  Take(window_, "main-results");
 }
 
 void Screenshots::Take(QWidget& widget, const QString& name) {

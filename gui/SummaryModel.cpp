@@ -18,7 +18,7 @@ QString FromUtf8(const std::string& text) {
 }  // namespace
 
 SummaryModel::SummaryModel(QObject* parent)
-    : SummaryModel(QStringLiteral("Metadata Item"), QStringLiteral("Matadata Value"), parent) {}
+    : SummaryModel(QStringLiteral("Metadata Item"), QStringLiteral("Metadata Value"), parent) {}
 
 SummaryModel::SummaryModel(QString item_title, QString value_title, QObject* parent)
     : QAbstractTableModel(parent),

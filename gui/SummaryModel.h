@@ -15,7 +15,7 @@ class SummaryModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  // The summary's column titles: "Metadata Item" and "Matadata Value".
+  // The summary's column titles: "Metadata Item" and "Metadata Value".
   explicit SummaryModel(QObject* parent = nullptr);
   // Another two-column list with the given column titles.
   SummaryModel(QString item_title, QString value_title, QObject* parent = nullptr);

@@ -36,7 +36,7 @@ QLabel* NewLinkLabel(const char* name, const QString& text) {
 
 TFMAbout::TFMAbout(QWidget* owner) : QDialog(owner), Label1(NewLabel("Label1", QString())) {
   setObjectName(QStringLiteral("FMAbout"));
-  setWindowTitle(QStringLiteral("About Lintavo"));
+  setWindowTitle(QStringLiteral("About Ostrinel"));
   QFont big = font();
   big.setPointSize(kFontPoints);
   setFont(big);
@@ -51,13 +51,19 @@ TFMAbout::TFMAbout(QWidget* owner) : QDialog(owner), Label1(NewLabel("Label1", Q
   connect(Label5, &QLabel::linkActivated, this, &TFMAbout::Label5Click);
   connect(Label7, &QLabel::linkActivated, this, &TFMAbout::Label7Click);
 
+  QLabel* Label4 = NewLabel("Label4", QStringLiteral("Web: "));
+  QLabel* Label6 = NewLabel("Label6", QStringLiteral("Email: "));
   auto* grid = new QGridLayout(this);
   grid->addWidget(Label1, 0, 0, 1, 2);
   grid->addWidget(Label2, 1, 0, 1, 2);
-  grid->addWidget(NewLabel("Label4", QStringLiteral("Web: ")), 2, 0, Qt::AlignRight);
+  grid->addWidget(Label4, 2, 0, Qt::AlignRight);
   grid->addWidget(Label5, 2, 1, Qt::AlignLeft);
-  grid->addWidget(NewLabel("Label6", QStringLiteral("Email: ")), 3, 0, Qt::AlignRight);
+  grid->addWidget(Label6, 3, 0, Qt::AlignRight);
   grid->addWidget(Label7, 3, 1, Qt::AlignLeft);
+  // A build that names no maker shows no empty line or dead link for it.
+  Label2->setVisible(kMakerLine[0] != '\0');
+  for (QLabel* label : {Label4, Label5}) label->setVisible(kMakerUrl[0] != '\0');
+  for (QLabel* label : {Label6, Label7}) label->setVisible(kMakerEmail[0] != '\0');
   // The box keeps its size, grown only as far as a long maker's text needs.
   setFixedSize(grid->sizeHint().expandedTo(kClientSize));
 }

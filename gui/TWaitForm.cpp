@@ -24,7 +24,7 @@ TWaitForm::TWaitForm(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       owner_(owner),
       Animate1(new QProgressBar),
-      Label1(new QLabel(QStringLiteral("This will take a few minutes.Please be patient..."))),
+      Label1(new QLabel(QStringLiteral("This will take a few minutes. Please be patient..."))),
       Label2(new QLabel(QStringLiteral("..."))),
       SpeedButton1(new QToolButton) {
   setObjectName(QStringLiteral("WaitForm"));

@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -24,7 +26,7 @@
 
 #include "BatchResults.h"
 #include "FileNames.h"
-#include "MakerLinks.h"
+#include "HelpWindow.h"
 #include "MessageBox.h"
 #include "OstrinelVersion.h"
 #include "SummaryModel.h"
@@ -35,11 +37,14 @@
 namespace ostrinel {
 namespace {
 
-const QSize kWindowSize(529, 512);
+// Wide enough for the five page titles with their counts.
+const QSize kWindowSize(760, 560);
 const QSize kButtonIconSize(24, 24);
 constexpr int kRowHeight = 23;
 constexpr int kItemColumnWidth = 200;
 constexpr int kValueColumnWidth = 270;
+constexpr int kKindColumnWidth = 190;
+constexpr int kWhereColumnWidth = 170;
 // Where the check box that makes the remove take everything keeps its state.
 constexpr char kRemoveAllSetting[] = "remove/all";
 
@@ -73,7 +78,8 @@ QTableView* NewSummaryList(const char* name, SummaryModel* model) {
   QHeaderView* header = list->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Interactive);
   header->setSectionsMovable(true);
-  header->setStretchLastSection(false);
+  // The value takes what the window has to spare.
+  header->setStretchLastSection(true);
   header->setHighlightSections(false);
   header->resizeSection(0, kItemColumnWidth);
   header->resizeSection(1, kValueColumnWidth);
@@ -124,8 +130,11 @@ QWidget* TfmMain::NewPanel1() {
   panel->setObjectName(QStringLiteral("Panel1"));
   edName = new QLineEdit;
   edName->setObjectName(QStringLiteral("edName"));
-  // A file dropped on the box is opened by the window, not pasted as text.
+  // A file dropped on the box is opened by the window, not pasted as text; the box
+  // names the file the remove acts on, so it is not typed into.
   edName->setAcceptDrops(false);
+  edName->setReadOnly(true);
+  edName->setFocusPolicy(Qt::ClickFocus);
   BitBtn1 = NewButton("BitBtn1", QStringLiteral("Open File"),
                       style()->standardIcon(QStyle::SP_DialogOpenButton), 39);
   btnSaveChecked =
@@ -135,6 +144,10 @@ QWidget* TfmMain::NewPanel1() {
       new QCheckBox(QStringLiteral("Also remove document information and hidden metadata"));
   cbRemoveAll->setObjectName(QStringLiteral("cbRemoveAll"));
   cbRemoveAll->setChecked(Settings().value(kRemoveAllSetting, false).toBool());
+  lbLeftHint = new QLabel;
+  lbLeftHint->setObjectName(QStringLiteral("lbLeftHint"));
+  lbLeftHint->setWordWrap(true);
+  lbLeftHint->hide();
   connect(BitBtn1, &QPushButton::clicked, this, &TfmMain::BitBtn1Click);
   connect(cbRemoveAll, &QCheckBox::toggled, this, &TfmMain::RemoveAllToggled);
   auto* grid = new QGridLayout(panel);
@@ -143,6 +156,7 @@ QWidget* TfmMain::NewPanel1() {
   grid->addWidget(BitBtn1, 0, 1);
   grid->addWidget(btnSaveChecked, 1, 0, 1, 2);
   grid->addWidget(cbRemoveAll, 2, 0, 1, 2);
+  grid->addWidget(lbLeftHint, 3, 0, 1, 2);
   grid->setColumnStretch(0, 1);
   return panel;
 }
@@ -161,6 +175,7 @@ QWidget* TfmMain::NewPanel2() {
   PageControl1->addTab(NewPage("TabSheet3", VTInfo), QStringLiteral("Document Information"));
   PageControl1->addTab(NewPage("TabSheet4", NewFindingsList()), QStringLiteral("Everything Found"));
   results_ = new BatchResults;
+  connect(results_, &BatchResults::FileChosen, this, &TfmMain::OpenChosenRow);
   PageControl1->addTab(NewPage("TabResults", results_), QStringLiteral("Results"));
   PageControl1->setCurrentIndex(0);
   auto* layout = new QVBoxLayout(panel);
@@ -181,18 +196,60 @@ QWidget* TfmMain::NewFindingsList() {
   VTFound->verticalHeader()->hide();
   VTFound->verticalHeader()->setDefaultSectionSize(kRowHeight);
   VTFound->horizontalHeader()->setStretchLastSection(true);
+  VTFound->horizontalHeader()->resizeSection(0, kKindColumnWidth);
+  VTFound->horizontalHeader()->resizeSection(1, kWhereColumnWidth);
   return VTFound;
 }
 
 void TfmMain::NewMainMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu"));
+  NewFileMenu(bar);
   QAction* m1 = bar->addAction(QStringLiteral("About"));
   m1->setObjectName(QStringLiteral("m1"));
   QAction* Help1 = bar->addAction(QStringLiteral("Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
+  // A shortcut of an action on the bar itself works through the window.
+  Help1->setShortcut(QKeySequence::HelpContents);
+  addAction(Help1);
   connect(m1, &QAction::triggered, this, &TfmMain::m1Click);
   connect(Help1, &QAction::triggered, this, &TfmMain::Help1Click);
+}
+
+void TfmMain::NewFileMenu(QMenuBar* bar) {
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("FileMenu"));
+  const struct {
+    const char* name;
+    const char* text;
+    QKeySequence keys;
+    void (TfmMain::*slot)();
+  } items[] = {
+      {"OpenFileAction", "&Open File...", QKeySequence(Qt::CTRL | Qt::Key_O), &TfmMain::BitBtn1Click},
+      {"OpenFolderAction", "Open &Folder...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+       &TfmMain::OpenFolderClick},
+      {"RemoveAction", "&Remove Metadata", QKeySequence(Qt::CTRL | Qt::Key_R),
+       &TfmMain::RemoveMetadata},
+      {"QuitAction", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr},
+  };
+  for (const auto& item : items) {
+    QAction* action = file->addAction(QString::fromLatin1(item.text));
+    action->setObjectName(QString::fromLatin1(item.name));
+    action->setShortcut(item.keys);
+    if (item.slot == nullptr) {
+      connect(action, &QAction::triggered, this, &QWidget::close);
+    } else {
+      connect(action, &QAction::triggered, this, [this, slot = item.slot] { (this->*slot)(); });
+    }
+  }
+}
+
+// Tab goes from Open through the remove and its check box to the pages.
+void TfmMain::SetTabOrder() {
+  setTabOrder(BitBtn1, btnSaveChecked);
+  setTabOrder(btnSaveChecked, cbRemoveAll);
+  setTabOrder(cbRemoveAll, PageControl1);
+  BitBtn1->setFocus();
 }
 
 void TfmMain::showEvent(QShowEvent* event) {
@@ -213,16 +270,20 @@ void TfmMain::FormShow() {
   open_dialog_filter_ = QtNameFilter(kOpenDialogFilter);
   workflow_->SetCurrentFileName(std::string());
   setAcceptDrops(true);
+  SetTabOrder();
 }
 
 void TfmMain::BitBtn1Click() {
-  const QString name =
-      QFileDialog::getOpenFileName(this, QString(), QString(), open_dialog_filter_);
-  if (name.isEmpty()) return;
-  RunAction([this, file = ToFileName(name)] {
-    ForgetFullView();
-    workflow_->OpenFiles({file});
-  });
+  const QStringList names =
+      QFileDialog::getOpenFileNames(this, QString(), QString(), open_dialog_filter_);
+  std::vector<std::string> files;
+  for (const QString& name : names) files.push_back(ToFileName(name));
+  if (!files.empty()) OpenChosenFiles(files);
+}
+
+void TfmMain::OpenFolderClick() {
+  const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Open Folder"));
+  if (!folder.isEmpty()) OpenDroppedFiles({ToFileName(folder)});
 }
 
 // After an open of several files the remove cleans all of them.
@@ -231,15 +292,16 @@ void TfmMain::RemoveMetadata() {
     RemoveRequest request;
     request.all = cbRemoveAll->isChecked();
     if (results_->HoldsBatch()) {
-      results_->RemoveAll(*workflow_, *this, request);
+      RemoveBatch(request);
     } else {
-      workflow_->RemoveMetadata(std::string(), request);
+      RemoveCurrent(request);
     }
   });
 }
 
 void TfmMain::RemoveAllToggled(bool checked) {
   Settings().setValue(kRemoveAllSetting, checked);
+  UpdateLeftHint();
 }
 
 void TfmMain::m1Click() {
@@ -248,14 +310,16 @@ void TfmMain::m1Click() {
 }
 
 void TfmMain::Help1Click() {
-  OpenHomePage();
+  HelpWindow help(this);
+  help.exec();
 }
 
 void TfmMain::OpenDroppedFiles(const std::vector<std::string>& names) {
-  RunAction([this, names] {
-    ForgetFullView();
-    workflow_->HandleDroppedFiles(names);
-  });
+  OpenNames(names, true);
+}
+
+void TfmMain::OpenChosenFiles(const std::vector<std::string>& names) {
+  OpenNames(names, false);
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -296,7 +360,10 @@ void TfmMain::RunOneAction(const std::function<void()>& action) {
   } catch (const std::exception& error) {
     wait_form_->ShowWaitWindow(false, false);
     summary_painting_held_ = 0;
+    in_batch_ = false;
+    holding_boxes_ = 0;
     VT->setUpdatesEnabled(true);
+    ShowHeldBoxes();
     MessageBox::ErrorReport(this, QString::fromUtf8(error.what()));
   }
 }

@@ -1,12 +1,16 @@
 // The main window as the workflow's view.
 #include <algorithm>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 
 #include "BatchResults.h"
 #include "FileNames.h"
+#include "FindingKinds.h"
 #include "FullViewFile.h"
 #include "MessageBox.h"
 #include "PasswordDialog.h"
@@ -23,13 +27,42 @@ QWidget* TfmMain::MessageParent() {
   return wait_form_->isVisible() ? static_cast<QWidget*>(wait_form_) : this;
 }
 
-// The finished message of a remove names what the remove left.
+// The finished message of a remove names what the remove left. In a batch, the
+// message is the file's status in its row instead.
 void TfmMain::ShowMessage(const std::string& text) {
+  if (in_batch_) {
+    batch_message_ = text;
+    return;
+  }
   std::string shown = text;
-  if (text == kClearFinishedMessage && !left_note_.empty()) shown += "\n\n" + left_note_;
+  if (text.starts_with(kClearFinishedMessage) && !left_note_.empty()) shown += "\n\n" + left_note_;
   left_note_.clear();
-  results_->FileMessage(text);
-  MessageBox::Information(MessageParent(), QString::fromStdString(shown));
+  Box(MessageBox::kInformation, Described(shown));
+}
+
+std::string TfmMain::Described(const std::string& text) const {
+  return shown_file_.empty() ? text : text + "\n\nFile: " + shown_file_;
+}
+
+void TfmMain::Box(MessageBox::Kind kind, const std::string& text) {
+  if (holding_boxes_ > 0 || wait_form_->isVisible()) {
+    held_boxes_.emplace_back(kind, text);
+    return;
+  }
+  const QString shown = QString::fromStdString(text);
+  if (kind == MessageBox::kErrorReport) {
+    MessageBox::ErrorReport(this, shown);
+  } else {
+    MessageBox::Information(this, shown);
+  }
+}
+
+// A box runs an event loop of its own; boxes asked for meanwhile wait for a later call.
+void TfmMain::ShowHeldBoxes() {
+  if (holding_boxes_ > 0 || wait_form_->isVisible()) return;
+  std::vector<std::pair<MessageBox::Kind, std::string>> boxes;
+  boxes.swap(held_boxes_);
+  for (const auto& [kind, text] : boxes) Box(kind, text);
 }
 
 void TfmMain::ShowMessageWithNotes(const std::string& text,
@@ -40,28 +73,30 @@ void TfmMain::ShowMessageWithNotes(const std::string& text,
 }
 
 void TfmMain::ShowErrorReport(const std::string& text) {
-  results_->FileError(text);
-  MessageBox::ErrorReport(MessageParent(), QString::fromStdString(text));
+  if (in_batch_) {
+    batch_message_ = text;
+    return;
+  }
+  Box(MessageBox::kErrorReport, Described(text));
 }
 
+// A batch keeps its own wait window up across the workflow's calls for each file.
 void TfmMain::ShowWaitWindow() {
-  wait_form_->ShowWaitWindow(true, false);
+  if (!in_batch_) wait_form_->ShowWaitWindow(true, false);
 }
 
 void TfmMain::SetWaitProgress(int number, int count) {
-  results_->FileNumber(number, count);
-  wait_form_->SetProgress(number, count);
+  if (!in_batch_) wait_form_->SetProgress(number, count);
 }
 
-// A batch of several files shows its result list.
 void TfmMain::CloseWaitWindow() {
-  results_->BatchEnded();
+  if (in_batch_) return;
   wait_form_->ShowWaitWindow(false, false);
-  if (results_->HoldsBatch()) PageControl1->setCurrentWidget(results_->parentWidget());
+  ShowHeldBoxes();
 }
 
 void TfmMain::SetFileNameBox(const std::string& name) {
-  results_->FileStarted(name);
+  shown_file_ = name;
   edName->setText(FromFileName(name));
 }
 
@@ -75,22 +110,67 @@ void TfmMain::ResumeSummaryPainting() {
 
 void TfmMain::SummaryRowsChanged(const Summary& summary) {
   summary_model_->SetRows(summary.rows);
+  UpdateTabTitles();
 }
 
 void TfmMain::SummaryRowChanged(int index, const SummaryRow& row) {
   summary_model_->SetRow(index, row);
+  UpdateTabTitles();
 }
 
+// The kind in words, its name as the command line gives it in the tooltip; a long
+// detail can be read whole in its tooltip.
 void TfmMain::InventoryChanged(const Inventory& inventory) {
   info_model_->SetRows(inventory.information);
   VTFound->setRowCount(static_cast<int>(inventory.findings.size()));
   for (int row = 0; row < VTFound->rowCount(); ++row) {
     const MetadataFinding& finding = inventory.findings[row];
-    const std::string texts[] = {finding.kind, finding.where, finding.detail};
+    const QString texts[] = {KindInWords(finding.kind), QString::fromStdString(finding.where),
+                             ShownDetail(finding, inventory)};
+    const QString tips[] = {QString::fromStdString(finding.kind), texts[1], texts[2]};
     for (int column = 0; column < 3; ++column) {
-      VTFound->setItem(row, column, new QTableWidgetItem(QString::fromStdString(texts[column])));
+      auto* item = new QTableWidgetItem(texts[column]);
+      item->setToolTip(tips[column]);
+      VTFound->setItem(row, column, item);
     }
   }
+  UpdateTabTitles();
+  UpdateLeftHint();
+}
+
+// The titles count what a file holds, so thirteen empty summary rows do not read as
+// a file with nothing to clean.
+void TfmMain::UpdateTabTitles() {
+  const bool loaded = !workflow_->CurrentFileName().empty();
+  const auto title = [loaded](const char* name, std::size_t count) {
+    const QString text = QString::fromLatin1(name);
+    return loaded ? QStringLiteral("%1 (%2)").arg(text).arg(count) : text;
+  };
+  const std::vector<SummaryRow>& rows = workflow_->GetSummary().rows;
+  const auto filled = std::count_if(rows.begin(), rows.end(),
+                                    [](const SummaryRow& row) { return !row.ItemValue.empty(); });
+  const Inventory& inventory = workflow_->GetInventory();
+  PageControl1->setTabText(0, title("Summary", static_cast<std::size_t>(filled)));
+  PageControl1->setTabText(2, title("Document Information", inventory.information.size()));
+  PageControl1->setTabText(3, title("Everything Found", inventory.findings.size()));
+  PageControl1->setTabText(
+      4, results_->Count() > 0 ? QStringLiteral("Results (%1)").arg(results_->Count())
+                               : QStringLiteral("Results"));
+}
+
+// What a plain remove leaves that removing everything takes, said before the remove.
+void TfmMain::UpdateLeftHint() {
+  std::vector<MetadataFinding> left;
+  if (!cbRemoveAll->isChecked()) {
+    for (const MetadataFinding& finding : workflow_->GetInventory().findings) {
+      if (finding.kind != "xmp" && finding.removal == Removal::kWithAll) left.push_back(finding);
+    }
+  }
+  lbLeftHint->setVisible(!left.empty());
+  lbLeftHint->setText(left.empty() ? QString()
+                                   : QStringLiteral("This file also holds %1: tick the box to "
+                                                    "remove it too.")
+                                         .arg(QString::fromStdString(DescribeFindings(left))));
 }
 
 // Only what removing everything would take gets the hint to the check box.
@@ -121,7 +201,8 @@ void TfmMain::ForgetFullView() {
 }
 
 void TfmMain::ShowFullView(const std::string& path) {
-  results_->FileShown(path);
+  loaded_file_ = shown_file_;
+  batch_file_shown_ = true;
   WebBrowser1->ShowFile(FromFileName(path));
 }
 

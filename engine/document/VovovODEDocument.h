@@ -107,7 +107,10 @@ class TPDFDocument {
 
   // Takes stream whole (as many bytes as its size, from its position: the
   // start for a stream just opened) as FileData, mapped when the stream is a
-  // file and read otherwise, and parses it with
+  // file and read otherwise. A file with object headers after the end of
+  // the revision its last "startxref" closes (a newer revision whose
+  // cross-reference data was cut off) is read as RepairFileData reads it,
+  // with its own "repaired: ..." note. Otherwise it is parsed with
   // ParseFileData; when that fails and "%PDF-" first occurs after the first
   // byte, the bytes before it are cut and the parse runs once more; when
   // that fails too, RepairFileData rebuilds the object list. True when a
@@ -225,6 +228,9 @@ class TPDFDocument {
   // object stream its slot there behind an "n g obj" header; a placeholder
   // that parses as null when the slot cannot be found.
   std::string GetIndObjText(TPDFIndObj* obj);
+  // The same text without copying a span of FileData: a view of it, or of
+  // holder, which takes a slot's text. Valid while FileData and holder are.
+  std::string_view IndObjTextView(TPDFIndObj* obj, std::string& holder);
   // The store's reference handler: the parsed object numbered objectNumber
   // (parsed on first use), or nil. The generation is not checked.
   TPDFObject* LookupIndObj(TPDFObject* sender, int32_t objectNumber, int32_t generation);
@@ -343,6 +349,10 @@ class TPDFDocument {
   // place; a stream value is emptied and, like any other value, replaced by
   // a new literal string. False, changing nothing, when !CanChangeObjects.
   bool SetInformationBytes(const std::string& key, const std::string& bytes);
+  // Sets the information entry key to the name that written (PDF text, the
+  // slash first: "/True") gives. Only a name of letters and digits is taken;
+  // false, changing nothing, for another or when !CanChangeObjects.
+  bool SetInformationName(const std::string& key, const std::string& written);
   // Stores text, uncompressed, as the catalog's /Metadata stream with /Type
   // /Metadata and /Subtype /XML (other keys of an existing stream stay; a
   // stream is created when /Metadata names none). False, changing nothing,

@@ -6,10 +6,13 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "document/VovovODEDocument.h"
 #include "document/VovovODEIndObj.h"
+#include "document/VovovODEObjectHeaderScan.h"
 #include "document/VovovODEPageTree.h"
+#include "document/VovovODEXRef.h"
 #include "structure/VovovODEStructure.h"
 #include "support/VovovODEIntegerSet.h"
 #include "support/VovovODEStream.h"
@@ -102,6 +105,33 @@ bool ParseWithoutLeadingJunk(TPDFDocument& doc) {
 }
 
 
+// Objects after the end of the revision the last "startxref" closes belong to
+// a newer revision whose cross-reference data was cut off (a download that
+// stopped short): the table found lists the objects of an older revision.
+// Only those bytes are scanned, so a sound file costs nothing more.
+bool ObjectsFollowLastRevision(std::string_view bytes) {
+  const int64_t end = TPDFXRefReader(bytes).LastRevisionEnd();
+  return end >= 0 && static_cast<size_t>(end) < bytes.size() &&
+         HoldsObjectHeader(bytes.substr(static_cast<size_t>(end)), kMaxObjectNumber);
+}
+
+// A file whose newest revision lost its cross-reference data is read as
+// repaired, so that the newest definition of each object wins. When that
+// fails, what was set up is forgotten and the file takes the ordinary road.
+bool RepairCutShortFile(TPDFDocument& doc) {
+  if (!ObjectsFollowLastRevision(doc.FileData.View()) || !doc.ReadHeader()) return false;
+  if (doc.RebuildXRef() && doc.OpenPageTree()) {
+    doc.LoadNotes.push_back(
+        "repaired: the file ends short of the cross-reference data of its last revision; the "
+        "object list was rebuilt from the " +
+        std::to_string(doc.IndObjs.size()) + " objects found in the file");
+    return true;
+  }
+  doc.RegisteredObjectNumbers->Clear();
+  doc.XRefSectionOffsets.clear();
+  return false;
+}
+
 // Only cross-reference data that cannot be used is repaired; a file whose
 // table is sound but whose catalog is missing keeps the answer of its parse,
 // as does a file the repair cannot help.
@@ -157,7 +187,8 @@ bool TPDFDocument::LoadFromStream(TVovovODEStream& stream) {
     taken = TakeWholeStream(*this, stream);
     if (taken) DecodeBudget.Reset(TPDFDecodeBudget::ForFileSize(FileData.size()));
     loaded = taken &&
-             (ParseFileData() || ParseWithoutLeadingJunk(*this) || RepairIfUnusable(*this));
+             (RepairCutShortFile(*this) || ParseFileData() || ParseWithoutLeadingJunk(*this) ||
+              RepairIfUnusable(*this));
   } catch (const std::bad_alloc&) {
     failure = "there is not enough memory to read it";
   } catch (const std::exception&) {

@@ -62,6 +62,19 @@ bool TPDFDocument::SetInformationBytes(const std::string& key, const std::string
   return true;
 }
 
+// A name with other characters would need # escapes both ways; the names an
+// information dictionary holds (/Trapped's /True, /False, /Unknown) need none.
+bool TPDFDocument::SetInformationName(const std::string& key, const std::string& written) {
+  if (!CanChangeObjects() || written.size() < 2 || written[0] != '/') return false;
+  for (std::size_t i = 1; i < written.size(); ++i) {
+    const char c = written[i];
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!plain) return false;
+  }
+  GetInfo()->SetValue(key, Structure->MakeName(written.substr(1)));
+  return true;
+}
+
 // An entry that names no stream is replaced by a reference to a new one; the
 // old object stays in the document, but the writer leaves out what nothing
 // reaches.

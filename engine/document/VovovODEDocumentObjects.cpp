@@ -136,8 +136,10 @@ void TPDFDocument::IndexIndObjs() {
   }
 }
 
+// Object 0 heads the free list and is never an object: a reference to it, such as
+// a trailer's /Root 0 0 R, resolves to nothing, as it does for every peer reader.
 TPDFIndObj* TPDFDocument::FindIndObj(int32_t objectNumber) const {
-  if (objectNumber < 0 || static_cast<size_t>(objectNumber) >= IndObjPositions.size()) {
+  if (objectNumber <= 0 || static_cast<size_t>(objectNumber) >= IndObjPositions.size()) {
     return nullptr;
   }
   int32_t position = IndObjPositions[static_cast<size_t>(objectNumber)];
@@ -145,19 +147,28 @@ TPDFIndObj* TPDFDocument::FindIndObj(int32_t objectNumber) const {
 }
 
 TPDFIndObj* TPDFDocument::PeekIndObj(int32_t objectNumber, TPDFIndObj& scratch) const {
-  if (objectNumber < 0 || static_cast<size_t>(objectNumber) >= IndObjPositions.size()) {
+  if (objectNumber <= 0 || static_cast<size_t>(objectNumber) >= IndObjPositions.size()) {
     return nullptr;
   }
   int32_t position = IndObjPositions[static_cast<size_t>(objectNumber)];
   return position >= 0 ? &IndObjs.Peek(static_cast<size_t>(position), scratch) : nullptr;
 }
 
+std::string_view TPDFDocument::IndObjTextView(TPDFIndObj* obj, std::string& holder) {
+  if (obj->InObjectStream) {
+    holder = GetIndObjText(obj);
+    return holder;
+  }
+  if (obj->TextOffset <= 0 || obj->TextLength <= 0) return std::string_view();
+  auto offset = static_cast<size_t>(obj->TextOffset);
+  if (offset >= FileData.size()) return std::string_view();
+  return FileData.View().substr(offset, static_cast<size_t>(obj->TextLength));
+}
+
 std::string TPDFDocument::GetIndObjText(TPDFIndObj* obj) {
   if (!obj->InObjectStream) {
-    if (obj->TextOffset <= 0 || obj->TextLength <= 0) return std::string();
-    auto offset = static_cast<size_t>(obj->TextOffset);
-    if (offset >= FileData.size()) return std::string();
-    return std::string(FileData.View().substr(offset, static_cast<size_t>(obj->TextLength)));
+    std::string unused;
+    return std::string(IndObjTextView(obj, unused));
   }
   TPDFIndObj* holder = FindIndObj(obj->StreamObjectNumber);
   auto* stream = holder != nullptr ? PDFCast<TPDFStream>(holder->GetObject()) : nullptr;

@@ -11,9 +11,9 @@
 #include "document/VovovODEIndObj.h"
 #include "document/VovovODEReachability.h"
 #include "structure/VovovODEStructure.h"
-#include "support/VovovODEDescriptorIO.h"
 #include "support/VovovODEHugePageAllocator.h"
 #include "support/VovovODEIntegerSet.h"
+#include "support/VovovODERangeCopy.h"
 #include "support/VovovODEReplacementFile.h"
 #include "support/VovovODETextFunctions.h"
 
@@ -42,9 +42,10 @@ uint64_t PackTableEntry(int64_t offset, int32_t generation, bool inUse) {
 // so that small objects do not cost a write call each.
 constexpr size_t kOutputBlockSize = 1 << 20;
 
-// Source bytes go into the digest of a new /ID in pieces of this size, each
-// counted towards the release of the map's pages.
-constexpr size_t kDigestPieceBytes = 1 << 20;
+// Source bytes go into the digest of a new /ID, and into an output that is
+// no file, in pieces of this size, each counted towards the release of the
+// map's pages.
+constexpr size_t kSourcePieceBytes = 1 << 20;
 // An element of a new /ID: an MD5 digest.
 constexpr size_t kDocumentIdBytes = 16;
 
@@ -117,8 +118,8 @@ class TOutput {
   // are released as a pass over the file releases them, so the file does
   // not become resident as a whole.
   void DigestSource(std::string_view bytes) {
-    for (size_t at = 0; at < bytes.size(); at += kDigestPieceBytes) {
-      std::string_view piece = bytes.substr(at, kDigestPieceBytes);
+    for (size_t at = 0; at < bytes.size(); at += kSourcePieceBytes) {
+      std::string_view piece = bytes.substr(at, kSourcePieceBytes);
       digest_->Add(piece);
       source_.PassedBytes(piece.size());
     }
@@ -127,27 +128,26 @@ class TOutput {
     std::string_view run = run_;
     run_ = std::string_view();
     if (run.empty()) return;
-    if (kernelCopy_ && static_cast<int64_t>(run.size()) >= kMinKernelCopyBytes && CopyRun(run)) {
-      return;
+    if (kernelCopy_ && static_cast<int64_t>(run.size()) >= kMinKernelCopyBytes) return CopyRun(run);
+    // Through the buffer in pieces, each counted towards the release of
+    // the map's pages: a long run would otherwise stay resident whole.
+    for (size_t at = 0; at < run.size(); at += kSourcePieceBytes) {
+      std::string_view piece = run.substr(at, kSourcePieceBytes);
+      Append(piece);
+      source_.PassedBytes(piece.size());
     }
-    Append(run);
   }
-  // False when the kernel cannot copy between the two files: the run is
-  // then written from the map, and so is every later one.
-  bool CopyRun(std::string_view run) {
+  // From file to file by range (CopyFileRange): the run's bytes are never
+  // held, whatever its size.
+  void CopyRun(std::string_view run) {
     Send(buffer_);
     buffer_.clear();
-    if (!ok_) return true;
+    if (!ok_) return;
     auto size = static_cast<int64_t>(run.size());
     int64_t copied =
-        CopyDescriptorRange(source_.Handle(), source_.FileOffsetOf(run), stream_.Handle(), size);
-    if (copied < 0) {
-      kernelCopy_ = false;
-      return false;
-    }
+        CopyFileRange(source_.Handle(), source_.FileOffsetOf(run), stream_.Handle(), size);
     // Fewer bytes than the map shows: the source was cut short meanwhile.
     ok_ = copied == size;
-    return true;
   }
   void Send(std::string_view bytes) {
     if (!ok_ || bytes.empty()) return;
@@ -172,7 +172,7 @@ bool HoldsCipherText(TPDFObject* obj) {
   bool found = false;
   VisitObjectTree(obj, [&found](TPDFObject* item) {
     if (auto* text = PDFCast<TPDFString>(item)) found = found || !text->GetBytes().empty();
-    if (auto* stream = PDFCast<TPDFStream>(item)) found = found || !stream->GetRawData().empty();
+    if (auto* stream = PDFCast<TPDFStream>(item)) found = found || !stream->RawDataView().empty();
   });
   return found;
 }
@@ -200,6 +200,27 @@ std::string WrittenText(int32_t number, int32_t generation, TPDFObject* obj) {
   if (text.back() != '\n') text += '\n';
   text += "endobj\n";
   return text;
+}
+
+// The text WrittenText gives for stream, the object numbered number,
+// generation, put in three parts: the stream's data goes to out as it is
+// held, never copied into a text of the whole object, and data still in
+// the source file is copied from there by range.
+void PutWrittenStream(int32_t number, int32_t generation, TPDFStream& stream,
+                      std::string_view source, TOutput& out) {
+  std::string head = IntToText(number) + " " + IntToText(generation) + " obj\n";
+  stream.GetDictionary()->AppendSerialized(head);
+  head += "stream\n";
+  out.Put(head);
+  const std::string_view data = stream.RawDataView();
+  const bool inSource = stream.RawDataInSource() && data.data() >= source.data() &&
+                        data.data() + data.size() <= source.data() + source.size();
+  if (inSource) {
+    out.PutSource(data);
+  } else {
+    out.Put(data);
+  }
+  out.Put("\nendstream\nendobj\n");
 }
 
 // An object's bytes in the source, and whether they end a line: told by the
@@ -378,6 +399,12 @@ bool TDocumentWriter::WriteObject(size_t index, TOutput& out) {
   } else if (text.empty()) {
     obj = document_.IndObjs[index];
     if (obj->GetObject() != nullptr && encryptionState_ == 1 && obj->Decrypted) obj->Encrypt();
+    if (auto* stream = PDFCast<TPDFStream>(obj->GetObject())) {
+      if (out.Position() > kMaxTableOffset) return false;
+      entry = PackTableEntry(out.Position(), std::clamp(obj->Generation, 0, kMaxGeneration), true);
+      PutWrittenStream(obj->ObjectNumber, obj->Generation, *stream, document_.FileData.View(), out);
+      return true;
+    }
     built = obj->GetWrittenText();
     text = built;
   }

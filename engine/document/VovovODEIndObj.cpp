@@ -57,6 +57,12 @@ void DropLeadingWhite(std::string& text) {
   text.erase(0, i);
 }
 
+// Stream data of the file this long or longer stays in the file's bytes
+// (TPDFStream::SetRawDataSource) until a reader asks for it: walks that
+// parse a stream for its dictionary and a save that passes it on never
+// hold it. Shorter data is copied at once, as reading it costs little.
+constexpr size_t kDataLeftInFileBytes = 64 * 1024;
+
 // The header "n g obj" stands within this many bytes of an object's text;
 // it is taken from a copy of them, so that a long stream is not moved once
 // per token.
@@ -66,17 +72,46 @@ constexpr size_t kHeaderWindowBytes = 256;
 // with one move of the rest: true when the header reads number generation
 // obj. A window whose tokens reach its end (where the whole text could read
 // on) is not trusted, and the whole text is read instead.
-bool TakeHeader(std::string& text, int32_t& number, int32_t& generation) {
+bool TakeHeader(std::string_view& text, int32_t& number, int32_t& generation) {
   for (size_t window : {kHeaderWindowBytes, text.size()}) {
-    std::string head = text.substr(0, window);
+    std::string head(text.substr(0, window));
     number = TextToIntDef(TPDFIndObj::TakeNumber(head), 0);
     generation = TextToIntDef(TPDFIndObj::TakeNumber(head), 0);
     const bool obj = TPDFIndObj::TakeKeyword(head) == "obj";
     if (window < text.size() && (head.size() < 2 || IsWhite(head[0]))) continue;
-    text.erase(0, std::min(window, text.size()) - head.size());
+    text.remove_prefix(std::min(window, text.size()) - head.size());
     return obj;
   }
   return false;
+}
+
+// The value at the start of an object's text is parsed from a copy of its
+// first kFirstParseWindow bytes, then of kParseWindowGrowth times as many,
+// and so on up to the whole text: a stream's dictionary is read without
+// copying its data.
+constexpr size_t kFirstParseWindow = 4096;
+constexpr size_t kParseWindowGrowth = 16;
+// The parser tests how many bytes are left (at most four ahead, before
+// "<<"); a dictionary that closes this far before the window's end was read
+// exactly as the whole text reads it.
+constexpr size_t kParseWindowMargin = 16;
+
+// The value at the start of text as store.ParseObjectWithLength reads it from
+// the whole text. A window is trusted only for a dictionary that closes with
+// ">>" well inside it: the parser does not look past that. The objects of
+// a window not trusted are offered back to the store.
+TPDFObject* ParseLeadingValue(TPDFStructure& store, std::string_view text, int& consumed) {
+  for (size_t window = kFirstParseWindow; window < text.size(); window *= kParseWindowGrowth) {
+    const std::string head(text.substr(0, window));
+    TPDFObject* value = store.ParseObjectWithLength(head, consumed);
+    const auto end = static_cast<size_t>(std::max(consumed, 0));
+    if (PDFCast<TPDFDictionary>(value) != nullptr && end >= 2 &&
+        end + kParseWindowMargin <= head.size() && head.compare(end - 2, 2, ">>") == 0) {
+      return value;
+    }
+    if (value != nullptr) value->ReleaseTree();
+  }
+  return store.ParseObjectWithLength(std::string(text), consumed);
 }
 
 }  // namespace
@@ -96,50 +131,69 @@ void TPDFIndObj::Parse() {
   Object = obj;
 }
 
-TPDFObject* TPDFIndObj::ParseInto(TPDFStructure& into) {
-  TPDFStructure* store = &into;
-  std::string text = Document->GetIndObjText(this);
+TPDFObject* TPDFIndObj::ParseHead(TPDFStructure& store, std::string& holder,
+                                   std::string_view& text, int64_t& start, int64_t& length) {
+  text = Document->IndObjTextView(this, holder);
   int32_t number = 0;
   int32_t generation = 0;
-  const bool header = TakeHeader(text, number, generation);
+  start = 0;
+  length = -1;
   TPDFObject* obj = nullptr;
-  if (header && number == ObjectNumber && generation == Generation) {
-    obj = store->ParseObject(text);
-    int64_t start = 0;
-    int64_t length = 0;
-    auto* dict = PDFCast<TPDFDictionary>(obj);
-    if (dict != nullptr && LocateStreamData(text, start, length)) {
-      // The text is not needed past this point: its bytes become the data.
-      text.erase(0, static_cast<size_t>(start - 1));
-      text.resize(std::min(text.size(), static_cast<size_t>(length)));
-      TPDFStream* stream = store->MakeStream(std::move(text));
-      TPDFDictionary* streamDict = stream->GetDictionary();
-      TPDFObject* madeLength = streamDict->GetValue("Length");
-      streamDict->AssignFrom(dict);
-      store->ReleaseObject(madeLength);
-      store->ReleaseObject(dict);
-      // The byte count taken replaces the /Length read, an indirect one too.
-      TPDFObject* readLength = streamDict->GetValue("Length");
-      streamDict->SetValue("Length", store->MakeNumeric(static_cast<double>(length)));
-      store->ReleaseObject(readLength);
-      obj = stream;
+  if (TakeHeader(text, number, generation) && number == ObjectNumber &&
+      generation == Generation) {
+    int consumed = 0;
+    obj = ParseLeadingValue(store, text, consumed);
+    if (PDFCast<TPDFDictionary>(obj) == nullptr || !LocateStreamData(text, start, length)) {
+      length = -1;
     }
   } else {
-    obj = store->MakeNull();
+    obj = store.MakeNull();
   }
   obj->SetIndirect(number, generation);
   return obj;
 }
 
-bool TPDFIndObj::LocateStreamData(const std::string& text, int64_t& start, int64_t& length) {
-  if (text.find("stream") == std::string::npos) return false;
+TPDFObject* TPDFIndObj::ParseInto(TPDFStructure& into) {
+  TPDFStructure* store = &into;
+  std::string holder;
+  std::string_view text;
+  int64_t start = 0;
+  int64_t length = -1;
+  TPDFObject* obj = ParseHead(into, holder, text, start, length);
+  const int32_t number = obj->IndirectNumber();
+  const int32_t generation = obj->IndirectGeneration();
+  auto* dict = PDFCast<TPDFDictionary>(obj);
+  if (dict != nullptr && length >= 0) {
+    text.remove_prefix(std::min(text.size(), static_cast<size_t>(start - 1)));
+    const std::string_view bytes = text.substr(0, static_cast<size_t>(length));
+    // A slot's text is holder's, gone on return; the file's bytes stay.
+    const bool leftInFile = !InObjectStream && bytes.size() >= kDataLeftInFileBytes;
+    TPDFStream* stream = store->MakeStream(leftInFile ? std::string() : std::string(bytes));
+    if (leftInFile) stream->SetRawDataSource(bytes);
+    TPDFDictionary* streamDict = stream->GetDictionary();
+    TPDFObject* madeLength = streamDict->GetValue("Length");
+    streamDict->AssignFrom(dict);
+    store->ReleaseObject(madeLength);
+    store->ReleaseObject(dict);
+    // The byte count taken replaces the /Length read, an indirect one too.
+    TPDFObject* readLength = streamDict->GetValue("Length");
+    streamDict->SetValue("Length", store->MakeNumeric(static_cast<double>(length)));
+    store->ReleaseObject(readLength);
+    obj = stream;
+  }
+  obj->SetIndirect(number, generation);
+  return obj;
+}
+
+bool TPDFIndObj::LocateStreamData(std::string_view text, int64_t& start, int64_t& length) {
+  if (text.find("stream") == std::string_view::npos) return false;
   TPDFStructure scratch;
   int consumed = 0;
-  auto* dict = PDFCast<TPDFDictionary>(scratch.ParseObjectWithLength(text, consumed));
+  auto* dict = PDFCast<TPDFDictionary>(ParseLeadingValue(scratch, text, consumed));
   auto after = static_cast<size_t>(std::max(consumed, 0));
   if (dict == nullptr || text.size() < after + kMinStreamTail) return false;
   size_t keyword = text.find("stream", after);
-  if (keyword == std::string::npos) return false;
+  if (keyword == std::string_view::npos) return false;
   size_t d = keyword + 6;
   while (d < text.size() && IsStreamPad(text[d])) ++d;
   if (d < text.size() && text[d] == '\r') {
@@ -168,7 +222,7 @@ bool TPDFIndObj::LocateStreamData(const std::string& text, int64_t& start, int64
   if (q < text.size() && text[q] == '\r') ++q;
   if (q < text.size() && text[q] == '\n') ++q;
   size_t end = text.find("endstream", q);
-  if (end == std::string::npos) return LocateDataUpToEndstream(text, d, start, length);
+  if (end == std::string_view::npos) return LocateDataUpToEndstream(text, d, start, length);
   start = static_cast<int64_t>(d) + 1;
   // White space alone after the data: the blank and line end skipped above
   // are the separator, the rest is data. Anything else means /Length is
@@ -184,10 +238,10 @@ bool TPDFIndObj::LocateStreamData(const std::string& text, int64_t& start, int64
 // files patched by hand) would lose the whole stream: the data is taken up to
 // the first "endstream" instead, without the line end before it, as peers
 // recover it.
-bool TPDFIndObj::LocateDataUpToEndstream(const std::string& text, size_t dataStart,
+bool TPDFIndObj::LocateDataUpToEndstream(std::string_view text, size_t dataStart,
                                          int64_t& start, int64_t& length) {
   const size_t end = text.find("endstream", dataStart);
-  if (end == std::string::npos) return false;
+  if (end == std::string_view::npos) return false;
   size_t stop = end;
   if (stop > dataStart && text[stop - 1] == '\n') --stop;
   if (stop > dataStart && text[stop - 1] == '\r') --stop;

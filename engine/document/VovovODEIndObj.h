@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,8 +37,19 @@ class TPDFIndObj {
   void Parse();
   // What Parse makes of the object's text, made in store and not kept: the
   // record is left as it is. For a save that writes each object of an
-  // object stream once and need not keep them all parsed.
+  // object stream once and need not keep them all parsed. Long data of a
+  // stream in the file stays a range of the document's FileData
+  // (TPDFStream::SetRawDataSource): store must not outlive the document.
   TPDFObject* ParseInto(TPDFStructure& store);
+  // What ParseInto makes, but of a stream only the dictionary, made in
+  // store: the data is neither read nor copied. text is the object's text
+  // after its header (a view of the file, or of holder for a slot of an
+  // object stream); length is the data's length as LocateStreamData finds
+  // it, its first byte at start (1-based in text), -1 when the object is no
+  // stream. The data ParseInto takes is text's bytes from start on, at most
+  // length of them.
+  TPDFObject* ParseHead(TPDFStructure& store, std::string& holder, std::string_view& text,
+                        int64_t& start, int64_t& length);
   // Where the stream data lies in text, the bytes that follow "obj": a
   // dictionary followed by "stream" and a line end. start is 1-based. The
   // dictionary's /Length (an indirect one is looked up) gives the length;
@@ -45,10 +57,10 @@ class TPDFIndObj {
   // up to "endstream"; when it runs past every "endstream", the data ends at
   // the first one. False when there is no dictionary, no "stream", no usable
   // /Length, or no "endstream" after the data.
-  bool LocateStreamData(const std::string& text, int64_t& start, int64_t& length);
+  bool LocateStreamData(std::string_view text, int64_t& start, int64_t& length);
   // The data from dataStart (0-based) up to the first "endstream", without
   // the line end before it. False when there is no "endstream".
-  static bool LocateDataUpToEndstream(const std::string& text, size_t dataStart, int64_t& start,
+  static bool LocateDataUpToEndstream(std::string_view text, size_t dataStart, int64_t& start,
                                       int64_t& length);
   // Removes and gives the leading number token of text: bytes before the
   // first digit or "." are dropped, and the token never takes the last byte.

@@ -105,6 +105,14 @@ TPDFObjectHeaderScan ScanObjectHeaders(std::string_view data, int32_t maxObjectN
   return scan;
 }
 
+bool HoldsObjectHeader(std::string_view data, int32_t maxObjectNumber) {
+  TPDFFoundObject found;
+  for (size_t k = data.find(kObj); k != std::string_view::npos; k = data.find(kObj, k + 1)) {
+    if (HeaderBefore(data, k, &found) && found.ObjectNumber <= maxObjectNumber) return true;
+  }
+  return false;
+}
+
 bool ObjectHeaderAt(std::string_view data, size_t pos, int32_t objectNumber, int32_t generation) {
   size_t at = pos;
   while (at < data.size() && at - pos < kMaxHeaderBlanks && IsWhite(data[at])) ++at;

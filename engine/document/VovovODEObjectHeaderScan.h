@@ -37,6 +37,10 @@ struct TPDFObjectHeaderScan {
 // Numbers above maxObjectNumber and generations above 65535 are left out.
 TPDFObjectHeaderScan ScanObjectHeaders(std::string_view data, int32_t maxObjectNumber);
 
+// True when data holds an object header as ScanObjectHeaders finds them; the
+// search ends at the first one.
+bool HoldsObjectHeader(std::string_view data, int32_t maxObjectNumber);
+
 // True when the header "objectNumber generation obj" starts at data[pos],
 // after any white space.
 bool ObjectHeaderAt(std::string_view data, size_t pos, int32_t objectNumber, int32_t generation);

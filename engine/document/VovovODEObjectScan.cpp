@@ -22,7 +22,8 @@ constexpr size_t kMaxVouchedNesting = 400;
 // exactly whether an object holds one; at most kTrackedNameLimit.
 constexpr std::string_view kTrackedNames[] = {"Metadata", "PieceInfo", "EF",   "DCTDecode",
                                               "DCT",      "T",         "M",    "CreationDate",
-                                              "Annots",   "Thumb",     "Kids", "Pages"};
+                                              "Annots",   "Thumb",     "Kids", "Pages",
+                                              "JPXDecode"};
 static_assert(std::size(kTrackedNames) <= kTrackedNameLimit);
 
 // Room made for the references of an object that holds any.

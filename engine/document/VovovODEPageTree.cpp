@@ -25,7 +25,7 @@ bool IsOwnContentStream(const TPDFStream* stream) {
 // An own stream that drawing may go on rewriting (see kMaxOwnContentBytes).
 bool IsReusableOwnStream(const TPDFStream* stream) {
   return IsOwnContentStream(stream) &&
-         static_cast<int64_t>(stream->GetRawData().size()) <= kMaxOwnContentBytes;
+         static_cast<int64_t>(stream->RawDataView().size()) <= kMaxOwnContentBytes;
 }
 
 // value (a reference resolved) when it is a dictionary; otherwise a new empty

@@ -28,6 +28,12 @@ constexpr int64_t kStreamHeadBytes = 20480;
 constexpr int kMaxFieldWidth = 8;
 
 const std::string kTrailerKeyword = "trailer";
+constexpr std::string_view kEofMarker = "%%EOF";
+constexpr std::string_view kStartXRefKeyword = "startxref";
+// A "startxref" that no "%%EOF" follows has its number within this many
+// bytes: line ends, twenty digits and a short comment. What lies further on
+// does not belong to it.
+constexpr size_t kOpenStartXRefBytes = 64;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -70,6 +76,20 @@ uint64_t ReadBigEndian(const std::string& data, size_t pos, int width) {
   return value;
 }
 
+// The last positive number on the lines of text, comments cut; 0 when none.
+int64_t LastPositiveNumber(std::string_view text) {
+  TVovovODEStringList lines;
+  lines.SetText(std::string(text));
+  int64_t result = 0;
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string line = TrimText(lines.GetString(i));
+    line = TrimText(line.substr(0, line.find('%')));
+    int64_t value = TextToInt64Def(line, 0);
+    if (value > 0) result = value;
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string_view TPDFXRefReader::ReadBlock(int64_t offset, int64_t count) const {
@@ -80,25 +100,47 @@ std::string_view TPDFXRefReader::ReadBlock(int64_t offset, int64_t count) const 
                         static_cast<size_t>(std::min(count, size - offset)));
 }
 
-// The last "%%EOF" of the file, then the last "startxref" before it; any
-// amount of bytes may trail the "%%EOF".
 int64_t TPDFXRefReader::FindStartXRef() const {
-  size_t eof = source_.rfind("%%EOF");
-  const std::string keyword = "startxref";
-  if (eof == std::string::npos || eof < keyword.size()) return 0;
-  size_t start = source_.rfind(keyword, eof - keyword.size());
-  if (start == std::string::npos) return 0;
-  size_t from = start + keyword.size();
-  TVovovODEStringList lines;
-  lines.SetText(std::string(source_.substr(from, eof - from)));
-  int64_t result = 0;
-  for (int i = 0; i < lines.Count(); ++i) {
-    std::string line = TrimText(lines.GetString(i));
-    line = TrimText(line.substr(0, line.find('%')));
-    int64_t value = TextToInt64Def(line, 0);
-    if (value > 0) result = value;
-  }
-  return result;
+  return LocateStartXRef().Offset;
+}
+
+int64_t TPDFXRefReader::LastRevisionEnd() const {
+  return LocateStartXRef().RevisionEnd;
+}
+
+// A "startxref" after the last "%%EOF" is the newest one when its number is
+// there: only the final "%%EOF" was lost. Without its number it is a revision
+// cut short, and the one before the last "%%EOF" is read.
+TPDFXRefReader::TStartXRef TPDFXRefReader::LocateStartXRef() const {
+  const size_t eof = source_.rfind(kEofMarker);
+  TStartXRef open = OpenStartXRef(eof);
+  if (open.Offset > 0 || eof == std::string_view::npos) return open;
+  return StartXRefBefore(eof);
+}
+
+// The last "startxref" before the "%%EOF" at eof; any amount of bytes may
+// trail the "%%EOF".
+TPDFXRefReader::TStartXRef TPDFXRefReader::StartXRefBefore(size_t eof) const {
+  if (eof < kStartXRefKeyword.size()) return {};
+  const size_t start = source_.rfind(kStartXRefKeyword, eof - kStartXRefKeyword.size());
+  if (start == std::string_view::npos) return {};
+  const size_t from = start + kStartXRefKeyword.size();
+  return {LastPositiveNumber(source_.substr(from, eof - from)),
+          static_cast<int64_t>(eof + kEofMarker.size())};
+}
+
+// The last "startxref" after the "%%EOF" at eof (npos: the file has none),
+// read up to the end of the file or kOpenStartXRefBytes after the keyword;
+// without a positive number it closes no revision.
+TPDFXRefReader::TStartXRef TPDFXRefReader::OpenStartXRef(size_t eof) const {
+  const size_t start = source_.rfind(kStartXRefKeyword);
+  if (start == std::string_view::npos) return {};
+  if (eof != std::string_view::npos && start < eof) return {};
+  const size_t from = start + kStartXRefKeyword.size();
+  const std::string_view text = source_.substr(from, kOpenStartXRefBytes);
+  const int64_t offset = LastPositiveNumber(text);
+  if (offset == 0) return {};
+  return {offset, static_cast<int64_t>(from + text.size())};
 }
 
 // Chains are kept on an explicit stack rather than by recursion, so a file

@@ -43,9 +43,16 @@ class TPDFXRefReader {
   TPDFXRefReader& operator=(const TPDFXRefReader&) = delete;
 
   // The offset written after the last "startxref" before the last "%%EOF":
-  // the last positive number on the lines between them (comments cut). 0 when
-  // there is no "%%EOF", no "startxref" or no positive number.
+  // the last positive number on the lines between them (comments cut). A
+  // "startxref" after the last "%%EOF" (a file whose final "%%EOF" is
+  // missing) is taken first when a positive number follows it within
+  // kOpenStartXRefBytes. 0 when there is no "startxref" or no positive number.
   int64_t FindStartXRef() const;
+  // Where the revision whose "startxref" FindStartXRef reads ends: just past
+  // the "%%EOF" that closes it, or past the bytes read for its number when no
+  // "%%EOF" follows it. -1 when there is no "startxref". Bytes after this end
+  // belong to no revision the cross-reference chain describes.
+  int64_t LastRevisionEnd() const;
   // Reads the section at offset and every section it links to. The offset
   // may point up to 10 bytes past the start of the keyword ("xref", or the
   // object header of a stream) or up to 26 bytes before it. True when the
@@ -80,6 +87,16 @@ class TPDFXRefReader {
     bool Failed = false;
   };
   enum class TSubsection { kRead, kEnd, kBroken };
+  // The "startxref" FindStartXRef reads: the offset it names (0 for none)
+  // and the end of its revision (-1 for none).
+  struct TStartXRef {
+    int64_t Offset = 0;
+    int64_t RevisionEnd = -1;
+  };
+
+  TStartXRef LocateStartXRef() const;
+  TStartXRef StartXRefBefore(size_t eof) const;
+  TStartXRef OpenStartXRef(size_t eof) const;
 
   TSectionLinks ReadOneSection(int64_t offset);
   TSectionLinks ReadXRefTable(int64_t p);

@@ -103,12 +103,21 @@ class TVovovODE {
   // (ReadInformation); empty when it has none or its objects cannot be read,
   // and when the decode budget ran out (as ListFindings).
   std::vector<TPDFInformationEntry> GetInformation();
+  // Sets the selected document's information entry entry.Key, making the
+  // dictionary when /Info names none: to the text string of entry.Value
+  // (UTF-8) when entry.IsText, else to the name entry.Value writes ("/True";
+  // letters and digits only). 1 when done; 0 for another value or when the
+  // document's objects cannot be changed.
+  int SetInformationEntry(const TPDFInformationEntry& entry);
   // Removes from the selected document in memory every kind that has a
   // remover: the catalog's XMP packet, the information dictionary and the
   // rest. 1 when every remover did its work; 0 when the document's objects
   // cannot be changed or some remover failed (the others have still run),
   // or the document's decode budget ran out (LastFailure then says so).
   int RemoveAllMetadata();
+  // Removes the selected document's attachments in memory (RemoveAttachments,
+  // VovovODEEmbeddedFiles.h). 1 when done; 0 as RemoveAllMetadata.
+  int RemoveAttachments();
   // The selected document's page count (its page tree root's /Count); 0
   // without a document or page tree.
   int GetPageCount();

@@ -5,8 +5,10 @@
 #include "document/VovovODEWalkMemo.h"
 #include "facade/VovovODE.h"
 #include "facade/VovovODEGuarded.h"
+#include "inventory/VovovODEEmbeddedFiles.h"
 #include "inventory/VovovODEImageMetadata.h"
 #include "inventory/VovovODEMetadataKinds.h"
+#include "support/VovovODEPDFText.h"
 
 namespace ostrinel {
 
@@ -40,6 +42,17 @@ std::vector<TPDFInformationEntry> TVovovODE::GetInformation() {
   });
 }
 
+int TVovovODE::SetInformationEntry(const TPDFInformationEntry& entry) {
+  return Guarded(0, [&] {
+    TPDFDocument* document = selectedDocument_;
+    if (document == nullptr || !document->CanChangeObjects()) return 0;
+    const bool set = entry.IsText
+                         ? document->SetInformation(entry.Key, PDFTextToWide(entry.Value))
+                         : document->SetInformationName(entry.Key, entry.Value);
+    return set ? 1 : 0;
+  });
+}
+
 int TVovovODE::RemoveAllMetadata() {
   lastFailure_.clear();
   return Guarded(0, [&] {
@@ -53,6 +66,15 @@ int TVovovODE::RemoveAllMetadata() {
     }
     all = cuts.Apply() && all;
     return all && !BudgetSpent() ? 1 : 0;
+  });
+}
+
+int TVovovODE::RemoveAttachments() {
+  lastFailure_.clear();
+  return Guarded(0, [&] {
+    TPDFDocument* document = selectedDocument_;
+    if (document == nullptr || !ostrinel::RemoveAttachments(*document)) return 0;
+    return BudgetSpent() ? 0 : 1;
   });
 }
 

@@ -11,21 +11,24 @@
 #include "document/VovovODEWalkMemo.h"
 #include "inventory/VovovODEDocumentWalk.h"
 #include "inventory/VovovODEJpegImage.h"
+#include "inventory/VovovODEJpxImage.h"
 #include "structure/VovovODEStructure.h"
 
 namespace ostrinel {
 namespace {
 
-// The last filter of a JPEG stream, under its full and short names.
-constexpr std::string_view kJpegFilterNames[] = {"DCTDecode", "DCT"};
+// The last filter of a JPEG stream, under its full and short names, and of
+// a JPEG 2000 stream.
+constexpr std::string_view kImageFilterNames[] = {"DCTDecode", "DCT", "JPXDecode"};
 
-// Calls use for every stream reached whose last filter is DCTDecode, with
-// the place of its object.
-void VisitJpegStreams(TPDFDocument& document,
-                      const std::function<void(TPDFStream*, const std::string&)>& use) {
+// Calls use for every stream reached whose last filter is DCTDecode or
+// JPXDecode, with the place of its object.
+void VisitImageStreams(TPDFDocument& document,
+                       const std::function<void(TPDFStream*, const std::string&)>& use) {
   VisitReachableDictionaries(
-      document, kJpegFilterNames, [&use](const TPDFReachedDictionary& reached) {
-        if (reached.Stream != nullptr && IsJpegStream(reached.Stream)) {
+      document, kImageFilterNames, [&use](const TPDFReachedDictionary& reached) {
+        if (reached.Stream != nullptr &&
+            (IsJpegStream(reached.Stream) || IsJpxStream(reached.Stream))) {
           use(reached.Stream, ObjectPlace(reached.ObjectNumber, reached.Generation));
         }
       });
@@ -60,7 +63,8 @@ std::optional<std::vector<TJpegSegment>> SegmentsOf(TPDFDocument& document, TPDF
 bool CutImageMetadata(TPDFDocument& document, const std::vector<TJpegMetadata>& kinds) {
   if (!document.CanChangeObjects()) return false;
   if (kinds.empty()) return true;
-  VisitJpegStreams(document, [&kinds](TPDFStream* stream, const std::string&) {
+  VisitImageStreams(document, [&kinds](TPDFStream* stream, const std::string&) {
+    if (IsJpxStream(stream)) return CutJpxImageMetadata(stream, kinds);
     if (!CanRewriteJpegStream(stream)) return;
     std::optional<std::vector<TJpegSegment>> segments = ReadJpegSegments(stream);
     if (!segments) return;
@@ -76,7 +80,10 @@ bool CutImageMetadata(TPDFDocument& document, const std::vector<TJpegMetadata>& 
 
 void FindImageMetadata(TPDFDocument& document, std::string_view kind, TJpegMetadata segmentKind,
                        bool reportUnreadable, std::vector<TPDFFinding>& findings) {
-  VisitJpegStreams(document, [&](TPDFStream* stream, const std::string& place) {
+  VisitImageStreams(document, [&](TPDFStream* stream, const std::string& place) {
+    if (IsJpxStream(stream)) {
+      return FindJpxImageMetadata(stream, place, kind, segmentKind, reportUnreadable, findings);
+    }
     const std::optional<std::vector<TJpegSegment>> segments = SegmentsOf(document, stream);
     if (!segments) {
       if (reportUnreadable) findings.push_back({std::string(kind), place, kNotChangedDetail});

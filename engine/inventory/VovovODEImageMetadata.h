@@ -1,7 +1,8 @@
 // What the four image kinds (image-exif, image-xmp, image-iptc,
 // image-comment; VovovODEKindImage*.cpp) share: the metadata segments of the
-// JPEG data of every DCTDecode image the document reaches, found and cut
-// without decoding or re-encoding a pixel.
+// JPEG data of every DCTDecode image the document reaches, and the metadata
+// boxes of every JPXDecode image's JP2 data (VovovODEJpxImage.h), found and
+// cut without decoding or re-encoding a pixel.
 #pragma once
 
 #include <string_view>
@@ -18,8 +19,9 @@ class TPDFDocument;
 // segments of segmentKind: where the image is, and the segments' size. When
 // the filters before DCTDecode cannot be written again, the detail ends in
 // ", not changed". With reportUnreadable, an image whose JPEG marker
-// structure does not parse gives a finding with the detail "not changed"
-// (one kind reports those, so that each such image is listed once).
+// structure (or JP2 box structure) does not parse gives a finding with the
+// detail "not changed" (one kind reports those, so that each such image is
+// listed once).
 void FindImageMetadata(TPDFDocument& document, std::string_view kind, TJpegMetadata segmentKind,
                        bool reportUnreadable, std::vector<TPDFFinding>& findings);
 

@@ -19,7 +19,7 @@ std::string NameToUtf8(const std::string& name) {
 std::string ShownPDFText(TPDFObject* value) {
   if (value == nullptr) return "null";
   if (auto* stream = PDFCast<TPDFStream>(value)) {
-    return "stream of " + std::to_string(stream->GetRawData().size()) + " bytes";
+    return "stream of " + std::to_string(stream->RawDataView().size()) + " bytes";
   }
   std::string text = value->Serialize();
   if (text.size() > kMaxShownValueBytes) text = text.substr(0, kMaxShownValueBytes) + "...";

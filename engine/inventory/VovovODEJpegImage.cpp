@@ -9,6 +9,7 @@
 #include "filters/VovovODEASCIIHex.h"
 #include "filters/VovovODEDecodeLimit.h"
 #include "filters/VovovODEFlate.h"
+#include "inventory/VovovODEJpxImage.h"
 #include "structure/VovovODEStreamPieces.h"
 #include "structure/VovovODEStructure.h"
 
@@ -126,7 +127,7 @@ bool IsJpegStream(TPDFStream* stream) {
 }
 
 bool CanRewriteJpegStream(TPDFStream* stream) {
-  if (!IsJpegStream(stream)) return false;
+  if (!IsJpegStream(stream) && !IsJpxStream(stream)) return false;
   std::vector<TFilter> filters = ReadFilters(stream);
   for (size_t i = 0; i + 1 < filters.size(); ++i) {
     if (!CanEncode(filters[i])) return false;

@@ -20,7 +20,8 @@ bool IsJpegStream(TPDFStream* stream);
 // True when every filter before DCTDecode can be written again as it was
 // read: FlateDecode without a predictor, ASCIIHexDecode, ASCII85Decode
 // (long or short names). Other filters (LZW, run length, crypt filters,
-// predictors) are read but never written, so such data is left alone.
+// predictors) are read but never written, so such data is left alone. The
+// same holds before JPXDecode: JPEG 2000 data is cut as JPEG data is.
 bool CanRewriteJpegStream(TPDFStream* stream);
 
 // The metadata segments of the JPEG data of a stream for which IsJpegStream
@@ -33,14 +34,15 @@ bool CanRewriteJpegStream(TPDFStream* stream);
 // budget spent).
 std::optional<std::vector<TJpegSegment>> ReadJpegSegments(TPDFStream* stream);
 
-// Cuts segments (ReadJpegSegments's, or some of them) out of the stream's
-// JPEG data and stores the rest, encoded through the filters before
-// DCTDecode in reverse order; /Length follows, /Filter and /DecodeParms
-// stay. Behind filters, the data is decoded, cut and encoded again as it
-// comes: with Flate next to DCTDecode, the image is never held whole. False,
-// changing nothing, when CanRewriteJpegStream does not hold, when the data
-// does not decode whole (damaged, past kMaxJpegImageBytes, or the budget
-// spent) or an encoder fails.
+// Cuts segments (ReadJpegSegments's, or some of them; for JPEG 2000 data,
+// the byte ranges of its boxes) out of the stream's JPEG data and stores
+// the rest, encoded through the filters before DCTDecode in reverse order;
+// /Length follows, /Filter and /DecodeParms stay. Behind filters, the data
+// is decoded, cut and encoded again as it comes: with Flate next to
+// DCTDecode, the image is never held whole. False, changing nothing, when
+// CanRewriteJpegStream does not hold, when the data does not decode whole
+// (damaged, past kMaxJpegImageBytes, or the budget spent) or an encoder
+// fails.
 bool CutJpegSegments(TPDFStream* stream, std::vector<TJpegSegment> segments);
 
 }  // namespace ostrinel

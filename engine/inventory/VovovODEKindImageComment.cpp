@@ -1,6 +1,8 @@
-// image-comment: comment segments (COM), free text that scanners and
-// editors leave.
-// Only the segments are cut; the image data stays byte for byte.
+// image-comment: comment segments (COM) of JPEG, free text that scanners and
+// editors leave, and the xml, jp2i (rights) and uinf (UUID info with a URL)
+// boxes of JPEG 2000. Comments inside a JPEG 2000 code stream stay: the code
+// stream is never changed.
+// Only the segments or boxes are cut; the image data stays byte for byte.
 #include "inventory/VovovODEImageMetadata.h"
 #include "inventory/VovovODEMetadataKinds.h"
 

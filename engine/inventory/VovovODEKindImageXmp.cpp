@@ -1,6 +1,6 @@
-// image-xmp: XMP packets (APP1) that editors write into the picture:
-// creator, tools, edit history.
-// Only the segments are cut; the image data stays byte for byte.
+// image-xmp: XMP packets (APP1 of JPEG, the XMP uuid box of JPEG 2000) that
+// editors write into the picture: creator, tools, edit history.
+// Only the segments or boxes are cut; the image data stays byte for byte.
 #include "inventory/VovovODEImageMetadata.h"
 #include "inventory/VovovODEMetadataKinds.h"
 

@@ -24,10 +24,15 @@ constexpr char kKind[] = "unreferenced-object";
 constexpr size_t kMaxShownText = 60;
 
 // Streams of the file's own structure, which nothing refers to by design:
-// cross-reference streams and object streams.
-bool IsStructureStream(TPDFStream* stream) {
-  std::string type = stream->GetDictionary()->GetTypeName();
+// cross-reference streams and object streams; dict is the stream's.
+bool IsStructureStream(TPDFDictionary* dict) {
+  std::string type = dict->GetTypeName();
   return type == "XRef" || type == "ObjStm";
+}
+
+std::string StreamText(TPDFDictionary* dict, uint64_t size) {
+  return IsStructureStream(dict) ? std::string()
+                                 : "stream, " + std::to_string(size) + " bytes";
 }
 
 // The file offset of a linearized file's hint stream (the first value of
@@ -76,13 +81,29 @@ std::string FirstText(TPDFObject* obj) {
 // non-empty string, or empty when it holds neither.
 std::string HeldText(TPDFObject* obj) {
   if (auto* stream = PDFCast<TPDFStream>(obj)) {
-    return IsStructureStream(stream)
-               ? std::string()
-               : "stream, " + std::to_string(stream->GetRawData().size()) + " bytes";
+    return StreamText(stream->GetDictionary(), stream->RawDataView().size());
   }
   std::string text = FirstText(obj);
   if (text.size() > kMaxShownText) text = text.substr(0, kMaxShownText) + "...";
   return text;
+}
+
+// HeldText of obj, an object not parsed yet of a document without a
+// cipher, read without parsing it into the document: a stream's dictionary
+// is parsed apart and its data only located, so that an unreferenced stream
+// of any size is neither copied nor kept. The size told is that of the data
+// the parse would take.
+std::string HeldTextUnparsed(TPDFIndObj& obj) {
+  TPDFStructure apart;
+  std::string holder;
+  std::string_view text;
+  int64_t start = 0;
+  int64_t length = -1;
+  TPDFObject* head = obj.ParseHead(apart, holder, text, start, length);
+  auto* dict = PDFCast<TPDFDictionary>(head);
+  if (dict == nullptr || length < 0) return HeldText(head);
+  const auto skipped = std::min<uint64_t>(text.size(), static_cast<uint64_t>(start - 1));
+  return StreamText(dict, std::min<uint64_t>(static_cast<uint64_t>(length), text.size() - skipped));
 }
 
 void FindUnreferencedObject(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
@@ -106,8 +127,13 @@ void FindUnreferencedObject(TPDFDocument& document, std::vector<TPDFFinding>& fi
       continue;
     }
     TPDFIndObj* obj = objects[i];
-    obj->Decrypt();
-    std::string text = HeldText(obj->GetObject());
+    std::string text;
+    if (!obj->Parsed && document.GetEncryptionState() == 0) {
+      text = HeldTextUnparsed(*obj);
+    } else {
+      obj->Decrypt();
+      text = HeldText(obj->GetObject());
+    }
     if (!text.empty())
       findings.push_back({kKind, ObjectPlace(obj->ObjectNumber, obj->Generation), text});
   }

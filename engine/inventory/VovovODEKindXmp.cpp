@@ -37,7 +37,7 @@ void FindXmp(TPDFDocument& document, std::vector<TPDFFinding>& findings) {
   TPDFDictionary* catalog = Catalog(document);
   if (catalog == nullptr) return;
   auto* stream = PDFCast<TPDFStream>(document.ReadableObject(catalog->GetValue("Metadata")));
-  if (stream == nullptr || stream->GetRawData().empty()) return;
+  if (stream == nullptr || stream->RawDataView().empty()) return;
   if (!IsTypedPacket(*stream->GetDictionary())) {
     findings.push_back({"xmp", kWhere, kUntypedDetail});
     return;

@@ -16,6 +16,8 @@ TPDFMetadataKind ImageXmpKind();
 TPDFMetadataKind ImageIptcKind();
 TPDFMetadataKind ImageCommentKind();
 TPDFMetadataKind EmbeddedFileKind();
+TPDFMetadataKind EmbeddedFileParamsKind();
+TPDFMetadataKind WebCaptureKind();
 TPDFMetadataKind DocumentIdKind();
 TPDFMetadataKind SignatureKind();
 TPDFMetadataKind EarlierRevisionKind();
@@ -35,6 +37,8 @@ const std::vector<TPDFMetadataKind>& MetadataKinds() {
       ImageIptcKind(),
       ImageCommentKind(),
       EmbeddedFileKind(),
+      EmbeddedFileParamsKind(),
+      WebCaptureKind(),
       DocumentIdKind(),
       SignatureKind(),
       EarlierRevisionKind(),
@@ -45,6 +49,10 @@ const std::vector<TPDFMetadataKind>& MetadataKinds() {
 
 bool IsDroppedByRewrite(std::string_view kind) {
   return kind == "earlier-revision" || kind == "unreferenced-object";
+}
+
+bool IsRemovedWithAttachments(std::string_view kind) {
+  return kind == "embedded-file";
 }
 
 const TPDFMetadataKind* FindMetadataKind(std::string_view kind) {

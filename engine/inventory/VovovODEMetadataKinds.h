@@ -37,6 +37,10 @@ const std::vector<TPDFMetadataKind>& MetadataKinds();
 // trailer reaches.
 bool IsDroppedByRewrite(std::string_view kind);
 
+// True for the kinds that only a removal of the attachments themselves
+// (RemoveAttachments, VovovODEEmbeddedFiles.h) takes out: embedded-file.
+bool IsRemovedWithAttachments(std::string_view kind);
+
 // The kind named kind, or nil.
 const TPDFMetadataKind* FindMetadataKind(std::string_view kind);
 

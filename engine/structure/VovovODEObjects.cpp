@@ -288,7 +288,29 @@ void TPDFStream::SetDictionary(TPDFDictionary* dictionary) {
   Hold(dictionary_);
 }
 
+const std::string& TPDFStream::GetRawData() const {
+  if (inSource_) {
+    rawData_.assign(source_);
+    source_ = std::string_view();
+    inSource_ = false;
+  }
+  return rawData_;
+}
+
+std::string_view TPDFStream::RawDataView() const {
+  return inSource_ ? source_ : std::string_view(rawData_);
+}
+
+void TPDFStream::SetRawDataSource(std::string_view source) {
+  rawData_.clear();
+  rawData_.shrink_to_fit();
+  source_ = source;
+  inSource_ = true;
+}
+
 void TPDFStream::SetRawData(std::string data) {
+  source_ = std::string_view();
+  inSource_ = false;
   rawData_ = std::move(data);
   auto size = static_cast<double>(rawData_.size());
   auto* length = PDFCast<TPDFNumeric>(dictionary_->GetValue("Length"));

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -273,11 +274,21 @@ class TPDFStream : public TPDFObject {
   // dictionary; ignored for nil or the current dictionary.
   void SetDictionary(TPDFDictionary* dictionary);
   // The bytes as they stand in the file: still filtered, and still encrypted
-  // in an encrypted file until the decryption pass.
-  const std::string& GetRawData() const { return rawData_; }
+  // in an encrypted file until the decryption pass. Data left in the file
+  // (SetRawDataSource) is copied in on this first call.
+  const std::string& GetRawData() const;
+  // The same bytes without that copy: a view of the data held, or of the
+  // range of the file it was left in. Valid until the data changes.
+  std::string_view RawDataView() const;
+  // True while the data is a range of the file, not yet copied in.
+  bool RawDataInSource() const { return inSource_; }
   // Stores data as the raw data and sets /Length to its size. Taken by
   // value: a caller that gives its bytes up moves them in uncopied.
   void SetRawData(std::string data);
+  // Takes source, bytes that outlive the stream (the loaded file's bytes),
+  // as the raw data without copying it and without touching /Length: a
+  // stream of any size is parsed, walked and written without being held.
+  void SetRawDataSource(std::string_view source);
   // Stores unfiltered data: SetRawData, then DeleteKey("Filter").
   void SetData(std::string data);
   // The raw data run through the stream's filter chain. A filter whose
@@ -296,7 +307,10 @@ class TPDFStream : public TPDFObject {
   void Unlink() override;
 
   TPDFDictionary* dictionary_;
-  std::string rawData_;
+  // Filled from source_ by the first GetRawData.
+  mutable std::string rawData_;
+  mutable std::string_view source_;
+  mutable bool inSource_ = false;
   TPDFObjectStream* objectStream_ = nullptr;
 };
 

@@ -171,7 +171,7 @@ void TPDFDictionary::AppendSerialized(std::string& out) {
 void TPDFStream::AppendSerialized(std::string& out) {
   dictionary_->AppendSerialized(out);
   out += "stream\n";
-  out += rawData_;
+  out += RawDataView();
   out += "\nendstream";
 }
 

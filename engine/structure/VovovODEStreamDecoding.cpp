@@ -20,7 +20,7 @@ namespace ostrinel {
 std::string TPDFStream::GetDecodedData(size_t limit, bool* limitPassed) {
   std::vector<TStreamFilter> filters = ReadStreamFilters(dictionary_);
   TPDFDecodeBudget* budget = Store()->DecodeBudget();
-  std::string data = rawData_;
+  std::string data(RawDataView());
   for (const TStreamFilter& filter : filters) {
     const size_t allowed = budget != nullptr ? budget->Allowed(limit) : limit;
     bool passed = false;

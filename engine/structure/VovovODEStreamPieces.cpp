@@ -147,7 +147,7 @@ TPiecesEnd DecodeStreamInPieces(TPDFStream& stream, size_t limit, const TPieceSi
   TRun run;
   run.Limit = limit;
   run.Budget = stream.Store()->DecodeBudget();
-  const std::string& raw = stream.GetRawData();
+  const std::string_view raw = stream.RawDataView();
   std::vector<std::unique_ptr<TStage>> stages =
       MakeStages(ReadStreamFilters(stream.GetDictionary()), run, sink);
   if (stages.empty()) {

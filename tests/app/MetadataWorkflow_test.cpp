@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SummaryItems.h"
+#include "XmpDateFromPdf.h"
 #include "app/RecordingView.h"
 #include "helpers/FakeEngine.h"
 #include "support/ReadFile.h"
@@ -312,7 +313,8 @@ TEST_F(MetadataWorkflowTest, OpenShowsTheInventory) {
 
 // The plain remove empties the packet and stamps /ModDate; --all removes every kind and
 // stamps nothing. Each written file is checked for the kinds that went, and a packet
-// that claims PDF/A keeps its claims.
+// that claims PDF/A keeps its claims; after a plain remove it also agrees with the
+// information dictionary, whose /ModDate the remove sets to the moment the packet names.
 TEST_F(MetadataWorkflowTest, RemoveModes) {
   const std::string pdfa =
       "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
@@ -328,11 +330,12 @@ TEST_F(MetadataWorkflowTest, RemoveModes) {
     std::vector<std::string> absent;
     size_t removed, left;
     bool claims;
+    bool agrees;  // the packet holds /Info's Author and the /ModDate set
   } cases[] = {
-      {"plain", Packet("P"), false, true, {"xmp"}, 1, 2, false},
-      {"all", Packet("P"), true, false, {"xmp", "info", "piece-info"}, 3, 0, false},
-      {"plain, PDF/A", pdfa, false, true, {}, 1, 2, true},
-      {"all, PDF/A", pdfa, true, false, {"info", "piece-info"}, 3, 0, true},
+      {"plain", Packet("P"), false, true, {"xmp"}, 1, 2, false, false},
+      {"all", Packet("P"), true, false, {"xmp", "info", "piece-info"}, 3, 0, false, false},
+      {"plain, PDF/A", pdfa, false, false, {}, 1, 2, true, true},
+      {"all, PDF/A", pdfa, true, false, {"info", "piece-info"}, 3, 0, true, false},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     FakeEngine::File file{1, cases[i].packet};
@@ -355,9 +358,22 @@ TEST_F(MetadataWorkflowTest, RemoveModes) {
     EXPECT_EQ(report.claims_kept, cases[i].claims) << at;
     const bool claims_set = std::any_of(engine_->calls.begin(), engine_->calls.end(), [](auto& c) {
       return c.starts_with("set ") && c.find("pdfaid:part=\"2\" pdfaid:conformance=\"B\"") !=
-                                          std::string::npos && c.find("Me") == std::string::npos;
+                                          std::string::npos && c.find(">Me<") == std::string::npos;
     });
     EXPECT_EQ(claims_set, cases[i].claims) << at;
+    const auto set = std::find_if(engine_->calls.begin(), engine_->calls.end(),
+                                  [](auto& c) { return c.starts_with("set "); });
+    const auto stamped = std::find_if(engine_->calls.begin(), engine_->calls.end(),
+                                      [](auto& c) { return c.starts_with("info ModDate=D:"); });
+    const std::string packet = set != engine_->calls.end() ? *set : std::string();
+    ASSERT_EQ(stamped != engine_->calls.end(), cases[i].agrees) << at;
+    EXPECT_EQ(packet.find("<rdf:li>A</rdf:li>") != std::string::npos, cases[i].agrees) << at;
+    if (cases[i].agrees) {
+      const std::string stamp = stamped->substr(std::string("info ModDate=").size());
+      const std::string modified = XmpDateFromPdf(stamp).value_or("?");
+      EXPECT_NE(packet.find("xmp:ModifyDate=\"" + modified + "\""), std::string::npos) << packet;
+      EXPECT_NE(packet.find("xmp:MetadataDate=\"" + modified + "\""), std::string::npos) << packet;
+    }
     EXPECT_EQ(std::count(engine_->calls.begin(), engine_->calls.end(), "remove all"),
               cases[i].all ? 1 : 0)
         << at;

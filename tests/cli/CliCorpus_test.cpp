@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/Corpus.h"
@@ -56,6 +57,17 @@ const Property kProperties[] = {
     {"dc:creator", "XMP-dc:Creator", false},
     {"pdfx:Copyright", "XMP-pdfx:Copyright", false},
 };
+
+// The XMP equivalent of an information entry, which a PDF/A file's packet holds.
+bool IsInformationEquivalent(std::string_view tag) {
+  for (std::string_view equivalent :
+       {"XMP-dc:Title", "XMP-dc:Creator", "XMP-dc:Description", "XMP-pdf:Keywords",
+        "XMP-pdf:Producer", "XMP-xmp:CreatorTool", "XMP-xmp:CreateDate", "XMP-xmp:ModifyDate",
+        "XMP-xmp:MetadataDate"}) {
+    if (tag == equivalent) return true;
+  }
+  return false;
+}
 
 // exiftool's form of an XMP date ("2016:09:14 20:27:46+02:00", fractions and
 // zone optional, or a date alone) in the summary's: "2016-09-14 18:27:46", an
@@ -262,13 +274,17 @@ TEST_F(CliCorpusTest, RemoveLeavesNoneOfTheSummaryProperties) {
       continue;
     }
     ++cleaned;
-    EXPECT_PRED1(testing::EmptyOrClaimsOnly, testing::CatalogPacket(copies[i], ""))
-        << copies[i];
+    const std::optional<std::string> packet = testing::CatalogPacket(copies[i], "");
+    EXPECT_PRED1(testing::EmptyOrClaimsOnly, packet) << copies[i];
     if (KeepsOtherPackets(copies[i])) {
       ++others;
       continue;
     }
+    // A PDF/A file's packet repeats the information entries it keeps, as PDF/A requires
+    // (CliConformance_test judges them).
+    const bool pdfa = packet && packet->find("pdfaid:part") != std::string::npos;
     for (const Property& property : kProperties) {
+      if (pdfa && IsInformationEquivalent(property.tag)) continue;
       const JsonValue* left = read[judged[i]].Find(property.tag);
       EXPECT_EQ(left, nullptr) << copies[i] << " " << property.row << " = " << TextOf(left);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -137,8 +138,10 @@ TEST_F(CliDeepCleanTest, EveryKindIsFoundAndNoneIsLeftAfterRemoveAll) {
   for (const char* key : {"/Metadata", "/PieceInfo", "/Thumb", "/M"}) {
     EXPECT_EQ(HoldersOf(path, key), std::vector<std::string>{}) << key;
   }
-  // The dates of the attachment's /Params stay with the attachment.
-  EXPECT_EQ(HoldersOf(path, "/CreationDate"), std::vector<std::string>{"obj:15 0 R"});
+  // The attachment keeps its bytes and /Size, not its dates.
+  EXPECT_EQ(HoldersOf(path, "/CreationDate"), std::vector<std::string>{});
+  const std::vector<std::string> sizes = HoldersOf(path, "/Size");
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), "obj:15 0 R"), sizes.end());
   // The field keeps its name; only the comment lost its author.
   EXPECT_EQ(HoldersOf(path, "/T"), std::vector<std::string>{"obj:12 0 R"});
   // Both pictures, the one behind Flate too, as pdfimages writes them out.

@@ -138,6 +138,7 @@ TEST(CliOptionsTest, RefusesUsageErrors) {
       {{"show", "--json"}, "no FILE given"},
       {{"show", "-o", "x", "a.pdf"}, "unknown option -o for show"},
       {{"remove", "--json", "a.pdf"}, "unknown option --json for remove"},
+      {{"show", "--attachments", "a.pdf"}, "unknown option --attachments for show"},
       {{"remove", "a.pdf", "-o"}, "option -o needs a file name"},
       {{"remove", "-o", "x", "-o", "y", "a.pdf"}, "only one output file may be given"},
       {{"remove", "--output=", "a.pdf"}, "the output file name is empty"},

@@ -1,6 +1,6 @@
 // `ostrinel remove --all` run as a user runs it over every corpus file: each
 // file it reports as cleaned holds no document information and no XMP that
-// exiftool reads (a PDF/A or PDF/UA claim aside), qpdf --check finds nothing
+// exiftool reads (a PDF/A, PDF/UA or PDF/X claim aside), qpdf --check finds nothing
 // it did not find in the source, and the pages, their text and the encryption
 // are those of the source. A file it does not clean, and every file of a dry
 // run, stays byte for byte as it was.
@@ -40,9 +40,12 @@ const std::set<std::string> kStructureTags = {
     "PDF:FormUsageRights",    "PDF:SignatureUsageRights", "PDF:SigningAuthority",
     "PDF:SigningDate",        "PDF:SigningReason",        "PDF:SigningLocation"};
 
-// A claim the remove keeps on purpose.
-bool IsConformanceClaim(const std::string& tag) {
-  return tag.starts_with("XMP-pdfaid:") || tag.starts_with("XMP-pdfuaid:");
+// A claim the remove keeps on purpose; /Trapped only beside a PDF/X version.
+bool IsConformanceClaim(const std::string& tag, const JsonValue& entry) {
+  return tag.starts_with("XMP-pdfaid:") || tag.starts_with("XMP-pdfuaid:") ||
+         tag.starts_with("XMP-pdfxid:") || tag == "PDF:GTS_PDFXVersion" ||
+         tag == "PDF:GTS_PDFXConformance" ||
+         (tag == "PDF:Trapped" && entry.Find("PDF:GTS_PDFXVersion") != nullptr);
 }
 
 // The metadata tags exiftool reads in each of paths: every PDF and XMP tag
@@ -58,7 +61,7 @@ std::map<std::string, std::map<std::string, std::string>> MetadataTags(
     std::map<std::string, std::string>& found = tags[entry.Find("SourceFile")->text];
     for (const auto& [tag, value] : entry.members) {
       if (!tag.starts_with("PDF:") && !tag.starts_with("XMP-")) continue;
-      if (kStructureTags.contains(tag) || IsConformanceClaim(tag)) continue;
+      if (kStructureTags.contains(tag) || IsConformanceClaim(tag, entry)) continue;
       found[tag] = value.text;
     }
   }

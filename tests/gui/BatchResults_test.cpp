@@ -41,29 +41,44 @@ class BatchResultsTest : public WindowTest {
 TEST_F(BatchResultsTest, ADropOfSeveralFilesListsAndRemovesThemAll) {
   const std::string a = AddPdf("a.pdf", kPacket), none = AddPdf("none.pdf", "");
   const std::string bad = AddPdf("bad.pdf", "", 0);
-  MessageBox::SetNextAnswer(QMessageBox::Ok);  // bad.pdf's message
+  MessageBox::SetNextAnswer(QMessageBox::Ok);  // one message at the end, for bad.pdf
   window_->OpenDroppedFiles({a, bad, none});
-  EXPECT_EQ(Rows(),
-            (std::vector<std::string>{"a.pdf|Opened|", "bad.pdf|Can't get metadata information!|",
-                                      "none.pdf|Opened|"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{
+                        "a.pdf|Opened|",
+                        "bad.pdf|Could not be read: Can't get metadata information!|",
+                        "none.pdf|Opened|"}));
+  ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 1u);
+  EXPECT_EQ(MessageBox::AnsweredBoxes()[0].text,
+            "2 opened, 1 could not be read: bad.pdf (Can't get metadata information!).");
   QTabWidget& pages = Find<QTabWidget>("PageControl1");
   EXPECT_EQ(pages.currentWidget()->objectName(), "TabResults");
-  EXPECT_EQ(pages.tabText(4), "Results");
+  EXPECT_EQ(pages.tabText(4), "Results (3)");
 
   MessageBox::ResetAnswers();
   MessageBox::SetNextAnswer(QMessageBox::Ok);
   engine_->calls.clear();
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
   EXPECT_EQ(engine_->calls,
-            (std::vector<std::string>{"load " + a, "get", "findings", "set ", "save " + a, "release",
-                                      "load " + none, "get", "findings",
-                                      "set ", "save " + none, "release"}));
-  EXPECT_EQ(Rows(),
-            (std::vector<std::string>{"a.pdf|Clear Metadata Information Finished!|XMP metadata",
-                                      "bad.pdf|Can't get metadata information!|",
-                                      "none.pdf|Clear Metadata Information Finished!|"}));
+            (std::vector<std::string>{"load " + a, "get", "findings", "set ", "save " + a,
+                                      "release", "load " + none, "get", "findings", "set ",
+                                      "save " + none, "release", "load " + none, "get",
+                                      "information", "findings", "release"}))
+      << "the file shown is read again";
+  EXPECT_EQ(Rows(), (std::vector<std::string>{
+                        "a.pdf|Cleaned|XMP metadata",
+                        "bad.pdf|Could not be read: Can't get metadata information!|",
+                        "none.pdf|Cleaned|"}));
   ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 1u);
-  EXPECT_EQ(MessageBox::AnsweredBoxes()[0].text, "Clear Metadata Information Finished!");
+  EXPECT_EQ(MessageBox::AnsweredBoxes()[0].text,
+            "2 cleaned, 1 could not be read: bad.pdf (Can't get metadata information!).");
+
+  // A second remove does not clean the same files again.
+  MessageBox::SetNextAnswer(QMessageBox::Ok);
+  engine_->calls.clear();
+  QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
+  EXPECT_TRUE(engine_->calls.empty());
+  ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 2u);
+  EXPECT_TRUE(MessageBox::AnsweredBoxes()[1].text.startsWith("There is nothing left to remove"));
 }
 
 // With "remove everything" ticked, the batch takes every kind from each file, stamps no
@@ -81,9 +96,8 @@ TEST_F(BatchResultsTest, RemoveEverythingTickedTakesEveryKindFromEachFile) {
   EXPECT_EQ(std::count(engine_->calls.begin(), engine_->calls.end(), "remove all"), 2);
   EXPECT_FALSE(engine_->last_save.stamp_mod_date);
   EXPECT_EQ(Rows(), (std::vector<std::string>{
-                        "a.pdf|Clear Metadata Information Finished!|XMP metadata, "
-                        "document information (Author)",
-                        "b.pdf|Clear Metadata Information Finished!|piece-info (1)"}));
+                        "a.pdf|Cleaned|XMP metadata, document information (Author)",
+                        "b.pdf|Cleaned|piece-info (1)"}));
   Find<QCheckBox>("cbRemoveAll").setChecked(false);  // the setting outlives the test
 }
 
@@ -98,7 +112,10 @@ TEST_F(BatchResultsTest, WaitWindowCountsFiles) {
   window_->OpenDroppedFiles({a, b});
   MessageBox::SetNextAnswer(QMessageBox::Ok);
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
-  EXPECT_EQ(seen, (std::vector<std::string>{"0/2", "1/2", "0/2", "1/2"})) << "one load per file";
+  ASSERT_EQ(seen.size(), 5u) << "one load per file, then the one shown read again";
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4),
+            (std::vector<std::string>{"0/2", "1/2", "0/2", "1/2"}));
+  EXPECT_TRUE(seen.back().ends_with("/0")) << "the file read again alone: " << seen.back();
   // one file: the bar is busy again (no maximum)
   window_->OpenDroppedFiles({a});
   EXPECT_TRUE(seen.back().ends_with("/0")) << seen.back();

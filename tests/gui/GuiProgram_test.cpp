@@ -37,7 +37,8 @@ TEST(GuiProgramTest, TakesPicturesOfItsWindows) {
   const auto run =
       RunTool({OSTRINEL_GUI_PROGRAM, "--screenshot", dir / "pictures", OSTRINEL_SAMPLE_PDF});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  for (const char* picture : {"main-summary.png", "main-full-metadata.png", "about.png"}) {
+  for (const char* picture : {"main-summary.png", "main-full-metadata.png",
+                              "main-everything-found.png", "about.png"}) {
     std::error_code missing;
     EXPECT_GT(std::filesystem::file_size(dir / "pictures" / picture, missing), 0u) << picture;
     EXPECT_FALSE(missing) << picture;
@@ -62,8 +63,8 @@ TEST(GuiProgramTest, OpensTheFileNamedByTheBytesOfItsArgument) {
     pictures.push_back(entry.path().filename().string());
   }
   std::sort(pictures.begin(), pictures.end());
-  EXPECT_EQ(pictures,
-            (std::vector<std::string>{"about.png", "main-full-metadata.png", "main-summary.png"}));
+  EXPECT_EQ(pictures, (std::vector<std::string>{"about.png", "main-everything-found.png",
+                                                "main-full-metadata.png", "main-summary.png"}));
 }
 
 }  // namespace

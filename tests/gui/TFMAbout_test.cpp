@@ -57,21 +57,31 @@ class TFMAboutTest : public testing::WindowTest {
 };
 
 TEST_F(TFMAboutTest, ShowsTheVersionEachTimeItIsOpened) {
-  EXPECT_EQ(ShowAboutFromMenu(), "About Lintavo|Ostrinel 2.5.3");
+  EXPECT_EQ(ShowAboutFromMenu(), "About Ostrinel|Ostrinel 2.5.3");
   EXPECT_EQ(window_->findChild<TFMAbout*>(), nullptr) << "destroyed when closed";
-  EXPECT_EQ(ShowAboutFromMenu(), "About Lintavo|Ostrinel 2.5.3");
+  EXPECT_EQ(ShowAboutFromMenu(), "About Ostrinel|Ostrinel 2.5.3");
 }
 
-TEST_F(TFMAboutTest, LinksAndHelpOpenTheMakersAddresses) {
+// The links open the maker's addresses, and show only when the build names them.
+TEST_F(TFMAboutTest, LinksOpenTheMakersAddressesWhenSet) {
   const QString home = QString::fromUtf8(kMakerUrl);
   const QString mail = "mailto:" + QString::fromUtf8(kMakerEmail);
   TFMAbout about(window_.get());
   about.show();
   EXPECT_EQ(about.findChild<QLabel*>("Label2")->text(), QString::fromUtf8(kMakerLine));
-  emit about.findChild<QLabel*>("Label5")->linkActivated("link");
-  emit about.findChild<QLabel*>("Label7")->linkActivated("link");
-  Find<QAction>("Help1").trigger();
-  EXPECT_EQ(recorder_.urls, (std::vector<QString>{home, mail, home}));
+  EXPECT_EQ(about.findChild<QLabel*>("Label5")->isVisible(), !home.isEmpty());
+  EXPECT_EQ(about.findChild<QLabel*>("Label4")->isVisible(), !home.isEmpty());
+  EXPECT_EQ(about.findChild<QLabel*>("Label7")->isVisible(), kMakerEmail[0] != '\0');
+  std::vector<QString> expected;
+  if (!home.isEmpty()) {
+    emit about.findChild<QLabel*>("Label5")->linkActivated("link");
+    expected.push_back(home);
+  }
+  if (kMakerEmail[0] != '\0') {
+    emit about.findChild<QLabel*>("Label7")->linkActivated("link");
+    expected.push_back(mail);
+  }
+  EXPECT_EQ(recorder_.urls, expected);
 }
 
 }  // namespace

@@ -68,10 +68,11 @@ TEST_F(TfmMainFullViewTest, ACacheFolderOpenToOthersIsRefused) {
   fs::create_directory(cache);
   fs::permissions(cache, fs::perms::all);
   MessageBox::SetNextAnswer(QMessageBox::Ok);
-  window_->OpenDroppedFiles({AddPdf("a.pdf", ProducerPacket("Prod A"))});
+  const std::string a = AddPdf("a.pdf", ProducerPacket("Prod A"));
+  window_->OpenDroppedFiles({a});
   ASSERT_FALSE(MessageBox::AnsweredBoxes().empty());
   EXPECT_EQ(MessageBox::AnsweredBoxes().back().text.toStdString(),
-            "cannot use " + cache + ": other users may use it (mode 0777)");
+            "cannot use " + cache + ": other users may use it (mode 0777)\n\nFile: " + a);
   EXPECT_TRUE(fs::is_empty(cache));
 }
 

@@ -67,25 +67,31 @@ TEST_F(TfmMainTest, ShowsItsTexts) {
        "Also remove document information and hidden metadata"},
       {"active page", pages.currentWidget()->objectName(), "TabSheet1"},
       {"item column", list.model()->headerData(0, Qt::Horizontal).toString(), "Metadata Item"},
-      {"value column, spelt so", list.model()->headerData(1, Qt::Horizontal).toString(),
-       "Matadata Value"},
-      {"menu", menu.size() == 2 ? menu[0]->text() + "|" + menu[1]->text() : "", "About|Help"},
+      {"value column", list.model()->headerData(1, Qt::Horizontal).toString(),
+       "Metadata Value"},
+      {"menu", menu.size() == 3 ? menu[0]->text() + "|" + menu[1]->text() + "|" + menu[2]->text()
+                                : "",
+       "&File|About|Help"},
       {"wait line 1", wait.findChild<QLabel*>("Label1")->text(),
-       "This will take a few minutes.Please be patient..."},
+       "This will take a few minutes. Please be patient..."},
       {"wait line 2", wait.findChild<QLabel*>("Label2")->text(), "..."},
       {"cancel", wait.findChild<QAbstractButton*>("SpeedButton1")->text(), "Cancel"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(cases[i].shown, cases[i].expected) << "case " << i << ": " << cases[i].what;
   }
-  EXPECT_EQ(window_->size(), QSize(529, 512));
+  EXPECT_LE(pages.tabBar()->sizeHint().width(), pages.width()) << "all five page titles show";
   EXPECT_EQ(list.horizontalHeader()->sectionSize(0), 200);
-  EXPECT_EQ(list.horizontalHeader()->sectionSize(1), 270);
+  EXPECT_GE(list.horizontalHeader()->sectionSize(1), 270) << "the value stretches";
+  EXPECT_EQ(list.horizontalHeader()->sectionSize(0) + list.horizontalHeader()->sectionSize(1),
+            list.viewport()->width())
+      << "the list fills its page";
   EXPECT_TRUE(list.horizontalHeader()->sectionsMovable());
   EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(list.model()->rowCount(), 0);
   EXPECT_TRUE(window_->acceptDrops());
   EXPECT_FALSE(Find<QLineEdit>("edName").acceptDrops()) << "drops go to the window";
+  EXPECT_TRUE(Find<QLineEdit>("edName").isReadOnly()) << "the box names the file removed";
 }
 
 TEST_F(TfmMainTest, SummaryListShowsRowsOnTheirColumnColours) {
@@ -135,7 +141,7 @@ TEST_F(TfmMainTest, OpenFileButtonOpensTheFileTheDialogGives) {
     auto* dialog = window_->findChild<QFileDialog*>();
     if (dialog == nullptr) return;
     filters = dialog->nameFilters();
-    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
     dialog->selectFile(QString::fromStdString(a));
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its accept() protected
   });
@@ -145,33 +151,40 @@ TEST_F(TfmMainTest, OpenFileButtonOpensTheFileTheDialogGives) {
   EXPECT_EQ(window_->Workflow().CurrentFileName(), a);
 }
 
-TEST_F(TfmMainTest, RemoveActsOnTheLastOpenedFileNotOnTypedText) {
+// The box cannot be typed into, so it always names the file the remove acts on; the
+// message names it too, and the file is read again after the remove.
+TEST_F(TfmMainTest, RemoveActsOnTheFileTheBoxNames) {
   const std::string a = AddPdf("a.pdf", ProducerPacket("Prod A"));
   const std::string typed = AddPdf("typed.pdf", ProducerPacket("Prod T"));
   window_->OpenDroppedFiles({a});
   QLineEdit& name = Find<QLineEdit>("edName");
-  name.clear();
   QTest::keyClicks(&name, QString::fromStdString(typed));
+  EXPECT_EQ(name.text().toStdString(), a) << "typing does not change the box";
   engine_->calls.clear();
   MessageBox::SetNextAnswer(QMessageBox::Ok);
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
 
   EXPECT_EQ(engine_->calls,
             (std::vector<std::string>{"load " + a, "get", "findings", "set ", "save " + a,
+                                      "release", "load " + a, "get", "information", "findings",
                                       "release"}));
   ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 1u);
   const MessageBox::Answered& box = MessageBox::AnsweredBoxes()[0];
   EXPECT_EQ(box.kind, MessageBox::kInformation);
   EXPECT_EQ(box.title, "Ostrinel");
-  EXPECT_EQ(box.text, "Clear Metadata Information Finished!");
-  EXPECT_EQ(Summary().rowCount(), 0);
-  EXPECT_EQ(name.text().toStdString(), typed) << "the box is not touched";
+  EXPECT_EQ(box.text.toStdString(), "Clear Metadata Information Finished!\n\nFile: " + a);
+  EXPECT_EQ(Summary().rowCount(), 13) << "the file as it now is";
+  EXPECT_EQ(Producer(), "") << "its packet is gone";
+  EXPECT_EQ(name.text().toStdString(), a);
 
-  // Nothing is current any more: a second click does nothing and shows nothing.
+  // The file is clean now: a second click says so and writes nothing.
   engine_->calls.clear();
+  MessageBox::SetNextAnswer(QMessageBox::Ok);
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
   EXPECT_TRUE(engine_->calls.empty());
-  EXPECT_EQ(MessageBox::AnsweredBoxes().size(), 1u);
+  ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 2u);
+  EXPECT_EQ(MessageBox::AnsweredBoxes()[1].text.toStdString(),
+            "There is nothing left to remove from this file.\n\nFile: " + a);
 }
 
 TEST_F(TfmMainTest, MessagesAndErrorReportsAreBoxesAndTheWindowGoesOn) {
@@ -271,7 +284,8 @@ TEST_F(TfmMainTest, InventoryPagesShowWhatTheOpenFound) {
   EXPECT_EQ(info.index(0, 1).data().toString(), QString::fromUtf8("Zo\xC3\xAB"));
   QTableWidget& found = Find<QTableWidget>("VTFound");
   ASSERT_EQ(found.rowCount(), 3);
-  EXPECT_EQ(found.item(0, 0)->text(), "xmp");
+  EXPECT_EQ(found.item(0, 0)->text(), "XMP metadata");
+  EXPECT_EQ(found.item(0, 0)->toolTip(), "xmp") << "the kind's name as the command line has it";
   EXPECT_EQ(found.item(1, 2)->text(), QString::fromUtf8("Author: Zo\xC3\xAB"));
   EXPECT_EQ(found.item(2, 1)->text(), "page 1");
 }
@@ -287,10 +301,10 @@ TEST_F(TfmMainTest, CheckBoxSwitchesTheRemoveToEverything) {
   MessageBox::SetNextAnswer(QMessageBox::Ok);
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
   ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 1u);
-  EXPECT_EQ(MessageBox::AnsweredBoxes()[0].text,
+  EXPECT_EQ(MessageBox::AnsweredBoxes()[0].text.toStdString(),
             "Clear Metadata Information Finished!\n\nLeft: document information (Author, "
             "Title). Tick \"Also remove document information and hidden metadata\" to remove "
-            "it.");
+            "it.\n\nFile: " + a);
   EXPECT_TRUE(engine_->last_save.stamp_mod_date);
 
   all.setChecked(true);
@@ -299,7 +313,8 @@ TEST_F(TfmMainTest, CheckBoxSwitchesTheRemoveToEverything) {
   MessageBox::SetNextAnswer(QMessageBox::Ok);
   QTest::mouseClick(&Find<QPushButton>("btnSaveChecked"), Qt::LeftButton);
   ASSERT_EQ(MessageBox::AnsweredBoxes().size(), 2u);
-  EXPECT_EQ(MessageBox::AnsweredBoxes()[1].text, "Clear Metadata Information Finished!");
+  EXPECT_EQ(MessageBox::AnsweredBoxes()[1].text.toStdString(),
+            "Clear Metadata Information Finished!\n\nFile: " + a);
   EXPECT_NE(std::find(engine_->calls.begin(), engine_->calls.end(), "remove all"),
             engine_->calls.end());
   EXPECT_FALSE(engine_->last_save.stamp_mod_date);

@@ -36,12 +36,30 @@ inline std::string ProducerPacket(const std::string& producer) {
          producer + "</pdf:Producer></rdf:Description></rdf:RDF></x:xmpmeta>";
 }
 
-// A FakeEngine that runs on_load before each load, to look at the windows mid-work.
+// A FakeEngine that runs on_load before each load, to look at the windows mid-work,
+// and whose saves stick: a file saved loads again as it was written, so the window's
+// reading of a file after its remove shows what the remove left.
 class WatchedEngine : public FakeEngine {
  public:
   int LoadFromFile(const std::string& name) override {
     if (on_load) on_load();
     return FakeEngine::LoadFromFile(name);
+  }
+
+  // The calls made to read the saved document back are not recorded.
+  int SaveToFile(const std::string& name, const SaveOptions& options) override {
+    const int answer = FakeEngine::SaveToFile(name, options);
+    if (answer != 1) return answer;
+    const std::size_t recorded = calls.size();
+    File& saved = files[name];
+    saved.xmp = GetXMPMetadata();
+    saved.information = GetInformation();
+    saved.findings.clear();
+    for (const MetadataFinding& finding : ListFindings()) {
+      if (finding.kind != "xmp" && finding.kind != "info") saved.findings.push_back(finding);
+    }
+    calls.resize(recorded);
+    return answer;
   }
 
   std::function<void()> on_load;

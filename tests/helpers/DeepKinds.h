@@ -16,7 +16,7 @@ inline std::vector<TPDFMetadataKind> DeepKinds() {
   for (const char* name :
        {"object-xmp", "piece-info", "thumbnail", "annotation-author", "annotation-date",
         "image-exif", "image-xmp", "image-iptc", "image-comment", "embedded-file",
-        "earlier-revision", "unreferenced-object"}) {
+        "embedded-file-params", "web-capture", "earlier-revision", "unreferenced-object"}) {
     const TPDFMetadataKind* kind = FindMetadataKind(name);
     EXPECT_NE(kind, nullptr) << name;
     if (kind != nullptr) kinds.push_back(*kind);

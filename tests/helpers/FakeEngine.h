@@ -83,6 +83,18 @@ class FakeEngine : public MetadataEngine {
     return selected_.information;
   }
 
+  // Sets or adds the entry, as the engine does; "info KEY=VALUE" is recorded.
+  int SetInformationEntry(const InformationEntry& entry) override {
+    calls.push_back("info " + entry.key + "=" + entry.value);
+    if (selected_.set_answer != 1) return 0;
+    auto& information = selected_.information;
+    const auto found = std::find_if(information.begin(), information.end(),
+                                    [&](const InformationEntry& e) { return e.key == entry.key; });
+    if (found != information.end()) *found = entry;
+    if (found == information.end()) information.push_back(entry);
+    return 1;
+  }
+
   int RemoveAllMetadata() override {
     calls.push_back("remove all");
     if (selected_.remove_all_answer == 1) {

@@ -1,5 +1,7 @@
 #include "support/WrittenFileJudge.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -151,10 +153,22 @@ std::optional<std::string> CatalogPacket(const std::string& path, const std::str
 
 bool EmptyOrClaimsOnly(const std::optional<std::string>& packet) {
   if (!packet || packet->empty()) return true;
-  const bool claims = packet->find("pdfaid:") != std::string::npos ||
-                      packet->find("pdfuaid:") != std::string::npos;
+  const bool pdfa = packet->find("pdfaid:") != std::string::npos;
+  const bool claims = pdfa || packet->find("pdfuaid:") != std::string::npos ||
+                      packet->find("pdfxid:") != std::string::npos;
+  std::string rest = *packet;
+  // A PDF/A packet repeats the information entries the file keeps.
+  const char* const kAgreement[] = {"dc:title",        "dc:creator",      "dc:description",
+                                    "pdf:Keywords",    "pdf:Producer",    "xmp:CreatorTool",
+                                    "xmp:CreateDate",  "xmp:ModifyDate",  "xmp:MetadataDate"};
+  for (const char* property : kAgreement) {
+    for (std::size_t at = rest.find(property); pdfa && at != std::string::npos;
+         at = rest.find(property, at)) {
+      rest.erase(at, std::string_view(property).size());
+    }
+  }
   for (const char* property : {"dc:", "pdf:", "xmp:", "xap:", "xmpMM:", "photoshop:"}) {
-    if (packet->find(property) != std::string::npos) return false;
+    if (rest.find(property) != std::string::npos) return false;
   }
   return claims;
 }

@@ -49,7 +49,8 @@ std::string EncryptionFacts(const std::string& path, const std::string& password
 std::optional<std::string> CatalogPacket(const std::string& path, const std::string& password);
 
 // What a remove may leave of the catalog's packet: none, an empty stream, or
-// a packet that holds nothing but the PDF/A or PDF/UA conformance claims.
+// a packet that holds nothing but the PDF/A, PDF/UA or PDF/X conformance
+// claims and, for PDF/A, the XMP equivalents of the information entries.
 bool EmptyOrClaimsOnly(const std::optional<std::string>& packet);
 
 }  // namespace ostrinel::testing

@@ -128,6 +128,31 @@ TEST(DocumentLoadingTest, CatalogAndPageTreeRoot) {
   }
 }
 
+// Object 0 heads the free list. A catalog numbered 0 (given in use by the table, or
+// found so by the repair scan) was loaded, and then written as free, which left
+// the saved file without its catalog; peers refuse such a file, and so does the load.
+TEST(DocumentLoadingTest, ACatalogNumberedZeroIsNoCatalog) {
+  const std::string body =
+      "%PDF-1.4\n0 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+      "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+      "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>\nendobj\n";
+  const std::vector<std::string> files = {
+      body +
+          "xref\n0 4\n0000000009 00000 n \n0000000000 65535 f \n0000000058 00000 n \n"
+          "0000000115 00000 n \ntrailer\n<< /Root 0 0 R /Size 4 >>\nstartxref\n184\n%%EOF\n",
+      body + "trailer\n<< /Root 0 0 R /Size 4 >>\n%%EOF\n",
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    bool loaded = false;
+    auto doc = LoadPdf(files[i], loaded);
+    EXPECT_NE(LoadAnswer(*doc, loaded), 1) << "row " << i;
+    if (!HaveTool("qpdf")) continue;
+    const TempDir dir;
+    const auto path = dir.Write("zero.pdf", files[i]);
+    EXPECT_NE(RunTool({"qpdf", "--check", path.string()}).exit_code, 0) << "row " << i;
+  }
+}
+
 TEST(DocumentLoadingTest, UnreadableCrossReferenceFails) {
   const std::vector<std::string> files = {
       "%PDF-1.7\n1 0 obj\n<< >>\nendobj\nstartxref\n9\n%%EOF\n",

@@ -62,7 +62,15 @@ TEST(FindStartXRefTest, TakesTheLastPositiveNumberBeforeTheLastEof) {
       // Lines of 0 or text give way to the last positive number.
       {body + "startxref\n77\n0\nabc\n%%EOF", 77},
       {body + "startxref\n0\n%%EOF", 0},
-      {body + "startxref\n1234\n", 0},
+      // Only the final "%%EOF" is missing: the newest "startxref" is read.
+      {body + "startxref\n1234\n", 1234},
+      {body + "startxref\n99\n%%EOF\nstartxref\n1234\n", 1234},
+      // A "startxref" whose number was cut off gives way to the one before.
+      {body + "startxref\n99\n%%EOF\n2 0 obj\nnull\nendobj\nstartxref\n", 99},
+      {body + "startxref\n", 0},
+      // What follows a "startxref" without "%%EOF" beyond its line's bytes
+      // does not belong to it.
+      {body + "startxref\n" + std::string(80, ' ') + "1234\n", 0},
       {body + "1234\n%%EOF", 0},
       // A number past 32 bits.
       {body + "startxref\r\n5000000000\r\n%%EOF", 5000000000},
@@ -70,6 +78,34 @@ TEST(FindStartXRefTest, TakesTheLastPositiveNumberBeforeTheLastEof) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     TPDFXRefReader reader(cases[i].file);
     EXPECT_EQ(reader.FindStartXRef(), cases[i].expected) << "row " << i;
+  }
+}
+
+// The end of the revision whose "startxref" is read: what lies beyond it is
+// no part of any revision the table describes.
+TEST(LastRevisionEndTest, EndsAfterTheEofThatClosesTheStartXRefRead) {
+  const std::string body = "%PDF-1.4\n1 0 obj\nnull\nendobj\n";
+  const std::string revision = body + "startxref\n1234\n%%EOF";
+  const std::string older = body + "startxref\n99\n%%EOF";
+  struct Case {
+    std::string file;
+    int64_t expected;
+  } cases[] = {
+      {revision, static_cast<int64_t>(revision.size())},
+      {revision + "\r\n" + std::string(100, 'x'), static_cast<int64_t>(revision.size())},
+      // A newer revision cut before its "startxref": the older one ends at its
+      // "%%EOF".
+      {older + "\n2 0 obj\nnull\nendobj\nxref\n", static_cast<int64_t>(older.size())},
+      {older + "\n2 0 obj\nnull\nendobj\nstartxref\n", static_cast<int64_t>(older.size())},
+      // Only the "%%EOF" missing: the revision ends with the bytes read for
+      // the number.
+      {body + "startxref\n1234\n", static_cast<int64_t>(body.size() + 15)},
+      {body, -1},
+      {body + "startxref\n0\n", -1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TPDFXRefReader reader(cases[i].file);
+    EXPECT_EQ(reader.LastRevisionEnd(), cases[i].expected) << "row " << i;
   }
 }
 

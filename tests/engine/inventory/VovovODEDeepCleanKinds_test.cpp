@@ -76,8 +76,9 @@ TEST(DeepCleanKindsTest, FindsEveryKindOfTheFile) {
       "annotation-date | page 1, object 12 0 | /M D:20240102030405Z",
       "earlier-revision | revision 1 of 2 | bytes 0 to " + std::to_string(file.find("%%EOF") + 5),
       "embedded-file | object 15 0 | minutes.txt, " +
-          std::to_string(test::kEveryKindAttachment.size()) +
-          " bytes, created D:20240101090000Z, modified D:20240101100000Z",
+          std::to_string(test::kEveryKindAttachment.size()) + " bytes",
+      "embedded-file-params | object 15 0 | /CreationDate D:20240101090000Z",
+      "embedded-file-params | object 15 0 | /ModDate D:20240101100000Z",
       "image-comment | object 6 0 | " + size(test::JpegComment()),
       "image-comment | object 7 0 | " + size(test::JpegComment()),
       "image-exif | object 6 0 | " + size(test::JpegExifWithGps()),
