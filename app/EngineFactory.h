@@ -6,7 +6,7 @@
 
 namespace ostrinel {
 
-// The PDF engine the `ostrinel` program works with.
+// The PDF engine the command line and the window work with.
 std::unique_ptr<MetadataEngine> MakeEngine();
 
 }  // namespace ostrinel
