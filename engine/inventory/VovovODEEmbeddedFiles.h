@@ -18,8 +18,8 @@ class TPDFStream;
 struct TPDFEmbeddedFile {
   TPDFDictionary* Spec = nullptr;  // the file specification; owned by the document's store
   TPDFStream* File = nullptr;      // the embedded file stream; owned by the document's store
-  // The stream's indirect object, or the specification's when the stream is
-  // written in place.
+  // The stream's indirect object, or that of the /Filespec dictionary holding it
+  // when the stream is written in place.
   int32_t ObjectNumber = 0;
   int32_t Generation = 0;
 };

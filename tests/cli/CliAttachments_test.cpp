@@ -16,6 +16,7 @@
 #include "helpers/TinyPdf.h"
 #include "support/DeepCleanQpdf.h"
 #include "support/Json.h"
+#include "support/RemoveTo.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 
@@ -78,14 +79,6 @@ std::string AttachmentPdf(const Ways& ways) {
   pdf.Stream(16, "/Type /EmbeddedFile /Params " + FullParams(kPhoto), kPhoto);
   pdf.Object(17, FullParams(kMinutes));
   return pdf.Finish(pdf.Table("/Root 1 0 R"));
-}
-
-ToolResult Remove(const std::vector<std::string>& options, const std::string& in,
-                  const std::string& out) {
-  std::vector<std::string> argv = {OSTRINEL_CLI_PROGRAM, "remove"};
-  argv.insert(argv.end(), options.begin(), options.end());
-  argv.insert(argv.end(), {"-o", out, in});
-  return RunTool(argv);
 }
 
 // "15" of qpdf's key "obj:15 0 R".
@@ -152,7 +145,7 @@ TEST_F(CliAttachmentsTest, RemoveAllTakesTheAttachmentsOwnMetadataAndKeepsItsByt
     SCOPED_TRACE(c.name);
     const std::string in = dir_.Write("in.pdf", AttachmentPdf(c.ways)).string();
     const std::string out = (dir_ / "out.pdf").string();
-    const ToolResult run = Remove({"--all"}, in, out);
+    const ToolResult run = testing::RemoveTo({"--all"}, in, out);
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
     EXPECT_EQ(RunTool({"qpdf", "--check", out}).exit_code, testing::kQpdfOk);
@@ -187,7 +180,7 @@ TEST_F(CliAttachmentsTest, AttachmentsOptionRemovesTheAttachments) {
        {std::vector<std::string>{"--attachments"}, {"--all", "--attachments"}}) {
     SCOPED_TRACE(options.back() + " " + options.front());
     const std::string out = (dir_ / "out.pdf").string();
-    const ToolResult run = Remove(options, in, out);
+    const ToolResult run = testing::RemoveTo(options, in, out);
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err.find("embedded-file"), std::string::npos) << run.err;
     EXPECT_EQ(RunTool({"qpdf", "--check", out}).exit_code, testing::kQpdfOk);
@@ -228,7 +221,7 @@ TEST_F(CliAttachmentsTest, LeftNoteNamesTheOptionThatWouldRemoveIt) {
       {{"--all", "--attachments"}, ""},
   };
   for (const Case& c : cases) {
-    const ToolResult run = Remove(c.options, in, (dir_ / "out.pdf").string());
+    const ToolResult run = testing::RemoveTo(c.options, in, (dir_ / "out.pdf").string());
     ASSERT_EQ(run.exit_code, 0) << run.err;
     if (*c.note == '\0') {
       EXPECT_EQ(run.err.find("left:"), std::string::npos) << run.err;
@@ -306,7 +299,7 @@ TEST_F(CliAttachmentsTest, WebCaptureIsListedAndRemovedByRemoveAll) {
         dir_.Write("in.pdf", WebCapturePdf(c.trees_by_reference, c.sources)).string();
     EXPECT_EQ(ShownFindings(in, "web-capture"), expected);
     const std::string out = (dir_ / "out.pdf").string();
-    const ToolResult run = Remove({"--all"}, in, out);
+    const ToolResult run = testing::RemoveTo({"--all"}, in, out);
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(RunTool({"qpdf", "--check", out}).exit_code, testing::kQpdfOk);
     EXPECT_EQ(ShownFindings(out, "web-capture"), std::vector<std::string>{});

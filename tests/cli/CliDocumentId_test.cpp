@@ -16,6 +16,7 @@
 #include "support/DeepCleanQpdf.h"
 #include "support/Json.h"
 #include "support/ReadFile.h"
+#include "support/RemoveTo.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 
@@ -92,14 +93,6 @@ std::vector<std::string> PageOneContents(const std::string& path) {
   return streams;
 }
 
-ToolResult Remove(const std::vector<std::string>& options, const std::string& in,
-                  const std::string& out) {
-  std::vector<std::string> argv = {OSTRINEL_CLI_PROGRAM, "remove"};
-  argv.insert(argv.end(), options.begin(), options.end());
-  argv.insert(argv.end(), {"-o", out, in});
-  return RunTool(argv);
-}
-
 class CliDocumentIdTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,7 +107,7 @@ class CliDocumentIdTest : public ::testing::Test {
 TEST_F(CliDocumentIdTest, RemoveAllGivesANewIdInBothHalves) {
   const std::string in = dir_.Write("in.pdf", PageFile("/Contents 4 0 R")).string();
   const std::string out = (dir_ / "out.pdf").string();
-  const ToolResult run = Remove({"--all"}, in, out);
+  const ToolResult run = testing::RemoveTo({"--all"}, in, out);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(RunTool({"qpdf", "--check", out}).exit_code, testing::kQpdfOk);
   const std::vector<std::string> id = QpdfId(out);
@@ -138,8 +131,8 @@ TEST_F(CliDocumentIdTest, RemoveAllTwiceGivesIdenticalBytes) {
   for (const std::string contents : {"/Contents 4 0 R", "/Contents [4 0 R 7 0 R]", ""}) {
     const std::string first = dir_.Write("first.pdf", PageFile(contents)).string();
     const std::string second = dir_.Write("other name.pdf", PageFile(contents)).string();
-    ASSERT_EQ(Remove({"--all"}, first, (dir_ / "a.pdf").string()).exit_code, 0) << contents;
-    ASSERT_EQ(Remove({"--all"}, second, (dir_ / "b.pdf").string()).exit_code, 0) << contents;
+    ASSERT_EQ(testing::RemoveTo({"--all"}, first, (dir_ / "a.pdf").string()).exit_code, 0) << contents;
+    ASSERT_EQ(testing::RemoveTo({"--all"}, second, (dir_ / "b.pdf").string()).exit_code, 0) << contents;
     const ToolResult cmp = RunTool({"cmp", (dir_ / "a.pdf").string(), (dir_ / "b.pdf").string()});
     EXPECT_EQ(cmp.exit_code, 0) << contents << ": " << cmp.out;
   }
@@ -148,7 +141,7 @@ TEST_F(CliDocumentIdTest, RemoveAllTwiceGivesIdenticalBytes) {
 TEST_F(CliDocumentIdTest, PlainRemoveKeepsTheId) {
   const std::string in = dir_.Write("in.pdf", PageFile("/Contents 4 0 R")).string();
   const std::string out = (dir_ / "out.pdf").string();
-  ASSERT_EQ(Remove({}, in, out).exit_code, 0);
+  ASSERT_EQ(testing::RemoveTo({}, in, out).exit_code, 0);
   EXPECT_EQ(QpdfId(out), (std::vector<std::string>{std::string("b:") + kOldFirst,
                                                    std::string("b:") + kOldSecond}));
 }
@@ -181,7 +174,7 @@ TEST_F(CliDocumentIdTest, PageContentsComeOutAsTheyCameIn) {
          {std::vector<std::string>{}, std::vector<std::string>{"--all"}}) {
       const std::string out = (dir_ / "out.pdf").string();
       std::filesystem::remove(out);
-      ASSERT_EQ(Remove(options, in, out).exit_code, 0) << contents;
+      ASSERT_EQ(testing::RemoveTo(options, in, out).exit_code, 0) << contents;
       EXPECT_EQ(PageOneContents(out), before) << contents << " " << options.size();
     }
   }
@@ -195,7 +188,7 @@ TEST_F(CliDocumentIdTest, NothingWrittenNamesTheProgram) {
        {std::vector<std::string>{}, std::vector<std::string>{"--all"}}) {
     const std::string out = (dir_ / "out.pdf").string();
     std::filesystem::remove(out);
-    ASSERT_EQ(Remove(options, in, out).exit_code, 0);
+    ASSERT_EQ(testing::RemoveTo(options, in, out).exit_code, 0);
     const std::string bytes = Lower(testing::ReadFile(out));
     for (const char* name : {"ostrinel", "vovovode", "rari"}) {
       EXPECT_EQ(bytes.find(name), std::string::npos) << name << " with " << options.size();
@@ -237,7 +230,7 @@ TEST_F(CliDocumentIdCorpusTest, EncryptedFilesKeepOnlyTheFirstHalfTheirKeyNeeds)
     ASSERT_EQ(old.size(), c.elements) << c.file;
     const std::string out = (dir_ / "out.pdf").string();
     std::filesystem::remove(out);
-    const ToolResult run = Remove({"--all"}, in, out);
+    const ToolResult run = testing::RemoveTo({"--all"}, in, out);
     ASSERT_EQ(run.exit_code, 0) << c.file << ": " << run.err;
     EXPECT_TRUE(testing::QpdfRead(RunTool({"qpdf", "--check", "--password=", out}).exit_code))
         << c.file;

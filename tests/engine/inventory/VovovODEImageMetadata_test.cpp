@@ -16,6 +16,7 @@
 #include "helpers/HexBytes.h"
 #include "helpers/LoadedPdf.h"
 #include "helpers/OnePagePdf.h"
+#include "helpers/PageImagePdf.h"
 #include "helpers/TinyJpeg.h"
 #include "structure/VovovODEStructure.h"
 
@@ -27,21 +28,8 @@ using test::ToHex;
 constexpr TJpegMetadata kEverySegmentKind[] = {TJpegMetadata::kExif, TJpegMetadata::kXmp,
                                                TJpegMetadata::kIptc, TJpegMetadata::kComment};
 
-// A one-page file whose page draws image object 4, a stream with the given
-// dictionary entries and raw data.
-std::unique_ptr<TPDFDocument> LoadImage(const std::string& entries, const std::string& data) {
-  std::string file = test::PdfOfObjects(
-      test::OnePage("", "/Resources << /XObject << /Im 4 0 R >> >>",
-                    {{4, "stream:/Subtype /Image /Width 32 /Height 32 " + entries + "|" + data}}));
-  bool loaded = false;
-  auto doc = test::LoadPdf(file, loaded);
-  EXPECT_TRUE(loaded);
-  return doc;
-}
-
-TPDFStream* Image(TPDFDocument& doc) {
-  return PDFCast<TPDFStream>(doc.FindIndObj(4)->GetObject());
-}
+// The side of the test images, in pixels.
+constexpr int kSide = 32;
 
 std::string ExifDetail(TPDFDocument& doc) {
   std::vector<TPDFFinding> findings;
@@ -76,8 +64,8 @@ TEST(ImageMetadataTest, CutsSegmentsBehindFiltersThatCanBeWrittenAgain) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    auto doc = LoadImage(c.entries, c.data);
-    TPDFStream* image = Image(*doc);
+    auto doc = test::LoadPageImage(c.entries, c.data, kSide);
+    TPDFStream* image = test::PageImage(*doc);
     const std::string filters = image->GetDictionary()->GetValue("Filter")->Serialize();
     EXPECT_EQ(ExifDetail(*doc), exif) << i << " " << c.what;
     RemoveEverySegmentKind(*doc);
@@ -113,15 +101,15 @@ TEST(ImageMetadataTest, LeavesAloneWhatItCannotWriteOrRead) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    auto doc = LoadImage(c.entries, c.data);
+    auto doc = test::LoadPageImage(c.entries, c.data, kSide);
     EXPECT_EQ(ExifDetail(*doc), c.detail) << i << " " << c.what;
     RemoveEverySegmentKind(*doc);
-    EXPECT_EQ(ToHex(Image(*doc)->GetRawData()), ToHex(c.data)) << i << " " << c.what;
+    EXPECT_EQ(ToHex(test::PageImage(*doc)->GetRawData()), ToHex(c.data)) << i << " " << c.what;
   }
 }
 
 TEST(ImageMetadataTest, ListsAnUnreadableImageUnderOneKindOnly) {
-  auto doc = LoadImage("/Filter /DCTDecode", "not a JPEG file");
+  auto doc = test::LoadPageImage("/Filter /DCTDecode", "not a JPEG file", kSide);
   std::vector<TPDFFinding> findings;
   FindImageMetadata(*doc, "image-xmp", TJpegMetadata::kXmp, false, findings);
   FindImageMetadata(*doc, "image-comment", TJpegMetadata::kComment, false, findings);

@@ -17,6 +17,7 @@
 #include "helpers/HexBytes.h"
 #include "helpers/LoadedPdf.h"
 #include "helpers/OnePagePdf.h"
+#include "helpers/PageImagePdf.h"
 #include "helpers/TinyJp2.h"
 #include "inventory/VovovODEImageMetadata.h"
 #include "structure/VovovODEStructure.h"
@@ -29,21 +30,8 @@ using test::ToHex;
 
 const std::string kCodeStream("\xFF\x4F\xFF\x51\x00\x29\x00\x00", 8);
 
-// A one-page file whose page draws image object 4, a stream with the given
-// dictionary entries and raw data.
-std::unique_ptr<TPDFDocument> LoadImage(const std::string& entries, const std::string& data) {
-  std::string file = test::PdfOfObjects(
-      test::OnePage("", "/Resources << /XObject << /Im 4 0 R >> >>",
-                    {{4, "stream:/Subtype /Image /Width 16 /Height 16 " + entries + "|" + data}}));
-  bool loaded = false;
-  auto doc = test::LoadPdf(file, loaded);
-  EXPECT_TRUE(loaded);
-  return doc;
-}
-
-TPDFStream* Image(TPDFDocument& doc) {
-  return PDFCast<TPDFStream>(doc.FindIndObj(4)->GetObject());
-}
+// The side of the test images, in pixels.
+constexpr int kSide = 16;
 
 // The details the image-exif, image-xmp and image-comment finders give, one
 // line each in that order; a kind that finds nothing gives no line.
@@ -92,8 +80,8 @@ TEST(JpxImageTest, CutsBoxesBehindFiltersThatCanBeWrittenAgain) {
       {"ASCII85, Flate, JPX", "/Filter [/A85 /Fl /JPXDecode]", EncodeASCII85(test::Deflate(jp2))},
   };
   for (const Case& c : cases) {
-    auto doc = LoadImage(c.entries, c.data);
-    TPDFStream* image = Image(*doc);
+    auto doc = test::LoadPageImage(c.entries, c.data, kSide);
+    TPDFStream* image = test::PageImage(*doc);
     const std::string filters = image->GetDictionary()->GetValue("Filter")->Serialize();
     EXPECT_EQ(Details(*doc), details) << c.what;
     RemoveEveryImageKind(*doc);
@@ -127,10 +115,10 @@ TEST(JpxImageTest, LeavesAloneWhatItCannotWriteOrRead) {
        "image-exif: not changed\n"},
   };
   for (const Case& c : cases) {
-    auto doc = LoadImage(c.entries, c.data);
+    auto doc = test::LoadPageImage(c.entries, c.data, kSide);
     EXPECT_EQ(Details(*doc), c.details) << c.what;
     RemoveEveryImageKind(*doc);
-    EXPECT_EQ(ToHex(Image(*doc)->GetRawData()), ToHex(c.data)) << c.what;
+    EXPECT_EQ(ToHex(test::PageImage(*doc)->GetRawData()), ToHex(c.data)) << c.what;
   }
 }
 
