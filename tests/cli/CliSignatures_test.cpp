@@ -19,6 +19,7 @@
 #include "support/Json.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/SignedPdf.h"
 #include "support/TempDir.h"
 
 namespace ostrinel {
@@ -57,44 +58,14 @@ ToolResult RunOstrinel(const std::vector<std::string>& args) {
   return RunTool(argv);
 }
 
-bool Succeeds(const std::vector<std::string>& argv) {
-  const ToolResult result = RunTool(argv);
-  EXPECT_EQ(result.exit_code, 0) << argv[0] << ": " << result.err;
-  return result.exit_code == 0;
-}
-
-// Makes a self-signed certificate for kSigner in an NSS database below dir and signs
-// ContractPdf with it in the field kField; empty when a step fails.
-std::string SignContract(const TempDir& dir) {
-  const std::string key = (dir / "key.pem").string();
-  const std::string cert = (dir / "cert.pem").string();
-  const std::string p12 = (dir / "signer.p12").string();
-  const std::string nss = "sql:" + (dir / "nss").string();
-  const std::string source = dir.Write("contract.pdf", ContractPdf()).string();
-  const std::string signedPdf = (dir / "signed.pdf").string();
-  std::filesystem::create_directory(dir / "nss");
-  const bool ok =
-      Succeeds({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                cert, "-days", "3650", "-subj", std::string("/CN=") + kSigner}) &&
-      Succeeds({"openssl", "pkcs12", "-export", "-in", cert, "-inkey", key, "-out", p12, "-passout",
-                "pass:", "-name", "signer"}) &&
-      Succeeds({"certutil", "-N", "-d", nss, "--empty-password"}) &&
-      Succeeds({"pk12util", "-i", p12, "-d", nss, "-W", ""}) &&
-      Succeeds({"pdfsig", "-nssdir", nss, "-add-signature", "-nick", "signer", "-reason",
-                "Contract", "-new-signature-field-name", kField, source, signedPdf});
-  return ok ? testing::ReadFile(signedPdf) : std::string();
-}
-
 class CliSignaturesTest : public ::testing::Test {
  protected:
   // One signed file for the whole suite: each test works on its own copy.
   static void SetUpTestSuite() {
-    for (const char* tool : {"pdfsig", "certutil", "pk12util", "openssl"}) {
-      if (!testing::HaveTool(tool)) missing_ = tool;
-    }
+    if (const char* tool = testing::MissingSigningTool()) missing_ = tool;
     if (!missing_.empty()) return;
     keys_ = std::make_unique<TempDir>();
-    signed_ = SignContract(*keys_);
+    signed_ = testing::SignedPdf(*keys_, ContractPdf(), kSigner, kField, "Contract");
   }
   static void TearDownTestSuite() { keys_.reset(); }
 
@@ -241,7 +212,7 @@ TEST_F(CliSignaturesTest, BreakSignaturesCleansAndNotesTheBrokenSignature) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find(path_ + ": " + kBrokenNote + "\n"), std::string::npos) << result.err;
   EXPECT_EQ(testing::RunTool({"qpdf", "--check", path_}).exit_code, testing::kQpdfOk);
-  EXPECT_EQ(PageText(path_), PageText((keys_->path() / "contract.pdf").string()));
+  EXPECT_EQ(PageText(path_), PageText((keys_->path() / "unsigned.pdf").string()));
   EXPECT_EQ(PdfSig(path_).find("Signature is Valid."), std::string::npos) << PdfSig(path_);
   EXPECT_EQ(SignatureFindings(path_).size(), 1u);
 }
@@ -268,7 +239,7 @@ TEST_F(CliSignaturesTest, BreakSignaturesWithAllTakesTheSignaturesOut) {
     EXPECT_NE(after.find(kept), std::string::npos) << kept;
   }
   EXPECT_NE(PdfSig(path_).find("is not signed"), std::string::npos) << PdfSig(path_);
-  EXPECT_EQ(PageText(path_), PageText((keys_->path() / "contract.pdf").string()));
+  EXPECT_EQ(PageText(path_), PageText((keys_->path() / "unsigned.pdf").string()));
   EXPECT_TRUE(SignatureFindings(path_).empty());
 }
 

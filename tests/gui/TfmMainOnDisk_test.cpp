@@ -21,6 +21,7 @@
 #include "helpers/TinyPdf.h"
 #include "support/ReadFile.h"
 #include "support/RunTool.h"
+#include "support/SignedPdf.h"
 #include "support/TempDir.h"
 
 namespace ostrinel {
@@ -42,31 +43,6 @@ std::string AuthoredPdf() {
              "</pdf:Producer></rdf:Description></rdf:RDF></x:xmpmeta>");
   pdf.Object(5, std::string("<< /Author (") + kAuthor + ") >>");
   return pdf.Finish(pdf.Table("/Root 1 0 R /Info 5 0 R"));
-}
-
-bool Succeeds(const std::vector<std::string>& argv) {
-  const ToolResult result = RunTool(argv);
-  EXPECT_EQ(result.exit_code, 0) << argv[0] << ": " << result.err;
-  return result.exit_code == 0;
-}
-
-// A self-signed certificate in an NSS database below dir signs pdf; empty on failure.
-std::string Signed(const testing::TempDir& dir, const std::string& pdf) {
-  const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
-  const std::string p12 = (dir / "signer.p12").string(), nss = "sql:" + (dir / "nss").string();
-  const std::string source = dir.Write("unsigned.pdf", pdf).string();
-  const std::string out = (dir / "signed.pdf").string();
-  std::filesystem::create_directory(dir / "nss");
-  const bool ok =
-      Succeeds({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                cert, "-days", "3650", "-subj", "/CN=Alice Signer"}) &&
-      Succeeds({"openssl", "pkcs12", "-export", "-in", cert, "-inkey", key, "-out", p12, "-passout",
-                "pass:", "-name", "signer"}) &&
-      Succeeds({"certutil", "-N", "-d", nss, "--empty-password"}) &&
-      Succeeds({"pk12util", "-i", p12, "-d", nss, "-W", ""}) &&
-      Succeeds({"pdfsig", "-nssdir", nss, "-add-signature", "-nick", "signer",
-                "-new-signature-field-name", "Approval", source, out});
-  return ok ? testing::ReadFile(out) : std::string();
 }
 
 class TfmMainOnDiskTest : public ::testing::Test {
@@ -147,11 +123,11 @@ TEST_F(TfmMainOnDiskTest, PagesShowTheFileAsItIsAfterTheRemove) {
 
 // Cancel leaves the signed file byte for byte; Clean Anyway writes a sound file.
 TEST_F(TfmMainOnDiskTest, SignedFileIsWrittenOnlyWhenTheUserAgrees) {
-  for (const char* tool : {"pdfsig", "certutil", "pk12util", "openssl"}) {
-    if (!testing::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (const char* tool = testing::MissingSigningTool()) {
+    GTEST_SKIP() << tool << " is not installed";
   }
   testing::TempDir keys;
-  const std::string original = Signed(keys, AuthoredPdf());
+  const std::string original = testing::SignedPdf(keys, AuthoredPdf(), "Alice Signer", "Approval");
   ASSERT_FALSE(original.empty()) << "pdfsig could not sign the file";
   const struct {
     QMessageBox::StandardButton answer;
