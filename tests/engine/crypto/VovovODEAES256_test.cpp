@@ -56,8 +56,11 @@ TEST(AES256, EncryptAddsIvAndPaddingAndDecryptRemovesThem) {
   }
   EXPECT_NE(AES256Encrypt(kKey, "same"), AES256Encrypt(kKey, "same")) << "a fresh IV each time";
   EXPECT_EQ(AES256Decrypt(kKey, std::string(16, 'x')), "") << "an IV alone";
+  // A flipped bit of the IV flips the same bit of the one block's last byte: the
+  // padding byte 15 reads 90, past the data. (Flipping the ciphertext instead gives
+  // a random padding byte, and a test that failed once in 256 runs.)
   std::string bad = AES256Encrypt(kKey, "x");
-  bad.back() = static_cast<char>(bad.back() ^ 0x55);
+  bad[15] = static_cast<char>(bad[15] ^ 0x55);
   EXPECT_LE(AES256Decrypt(kKey, bad).size(), 15u) << "bad padding never reads past the data";
 }
 
